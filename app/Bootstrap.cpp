@@ -1,0 +1,44 @@
+#include "app/Bootstrap.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/DataFiles.h"
+#include "engine/data/Resources.h"
+#include "engine/settings/Settings.h"
+#include "framework/FrameworkTypes.h"
+#include "game/GameTypes.h"
+
+namespace veltra {
+
+void RegisterAllTypes() {
+    static bool registered = false;
+    if (registered) {
+        return;
+    }
+    registered = true;
+    engine::RegisterDataTypes();
+    VeltraFPSRuntime::RegisterFrameworkTypes();
+    RegisterGameTypes();
+}
+
+void StartEngine(const StartOptions& options) {
+    RegisterAllTypes();
+    engine::EngineConfig config;
+    config.seed = options.seed;
+    config.fixedDeltaTime = options.fixedDeltaTime;
+    engine::Engine::Initialize(config);
+    engine::InstallDataModule();
+    engine::Resources::SetAssetsRoot(options.assetsDir);
+    if (auto list = engine::LoadBuildList(); !list) {
+        engine::Log::Error(list.Message());
+    }
+    engine::Settings::OpenDefault(options.dataDir.empty() ? engine::Settings::DefaultDataDir() : options.dataDir);
+}
+
+void StopEngine() {
+    engine::Engine::Shutdown();
+    engine::Resources::Clear();
+    engine::Settings::Store().Close();
+}
+
+} // namespace veltra

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace veltra {
+
+struct StartOptions {
+    bool headless = false;
+    std::uint64_t seed = 0;
+    float fixedDeltaTime = 0.02f;
+    /// Settings database and logs.
+    std::filesystem::path dataDir;
+    std::filesystem::path assetsDir = "assets";
+};
+
+/// Registers every reflected type (once per process): engine, framework and game.
+void RegisterAllTypes();
+/// Starts the engine with every module, the settings store and the scene list.
+/// Problems (a missing scene list, a settings database moved aside) are logged; it always starts.
+void StartEngine(const StartOptions& options);
+void StopEngine();
+
+} // namespace veltra

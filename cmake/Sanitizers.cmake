@@ -1,0 +1,7 @@
+if(VELTRA_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+if(VELTRA_VALIDATE)
+    add_compile_definitions(VELTRA_VALIDATE=1)
+endif()

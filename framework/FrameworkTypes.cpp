@@ -1,0 +1,7 @@
+#include "framework/FrameworkTypes.h"
+
+namespace VeltraFPSRuntime {
+
+void RegisterFrameworkTypes() {}
+
+} // namespace VeltraFPSRuntime
