@@ -1,9 +1,11 @@
 #include "app/Bootstrap.h"
 
+#include "engine/EngineTypes.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/Resources.h"
+#include "engine/input/Input.h"
 #include "engine/settings/Settings.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
@@ -16,7 +18,7 @@ void RegisterAllTypes() {
         return;
     }
     registered = true;
-    engine::RegisterDataTypes();
+    engine::RegisterEngineTypes();
     VeltraFPSRuntime::RegisterFrameworkTypes();
     RegisterGameTypes();
 }
@@ -28,11 +30,13 @@ void StartEngine(const StartOptions& options) {
     config.fixedDeltaTime = options.fixedDeltaTime;
     engine::Engine::Initialize(config);
     engine::InstallDataModule();
+    engine::Engine::AddSystem(engine::Input::CreateInputSystem());
     engine::Resources::SetAssetsRoot(options.assetsDir);
     if (auto list = engine::LoadBuildList(); !list) {
         engine::Log::Error(list.Message());
     }
-    engine::Settings::OpenDefault(options.dataDir.empty() ? engine::Settings::DefaultDataDir() : options.dataDir);
+    engine::Settings::OpenDefault(options.dataDir.empty() ? engine::Settings::DefaultDataDir()
+                                                          : options.dataDir);
 }
 
 void StopEngine() {

@@ -1,3 +1,8 @@
 #include "game/GameTypes.h"
 
-void RegisterGameTypes() {}
+#include "game/demo/DemoTicker.h"
+
+void RegisterGameTypes() {
+    DemoTicker::Register();
+    DemoReceiver::Register();
+}

@@ -2,8 +2,9 @@
 
 #include "engine/core/Log.h"
 
-#include <cstdlib>
 #include <fmt/format.h>
+
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -20,9 +21,13 @@ AssertHandler& Handler() {
 
 } // namespace
 
-void SetAssertHandler(AssertHandler handler) { Handler() = std::move(handler); }
+void SetAssertHandler(AssertHandler handler) {
+    Handler() = std::move(handler);
+}
 
-void ResetAssertHandler() { Handler() = DefaultHandler; }
+void ResetAssertHandler() {
+    Handler() = DefaultHandler;
+}
 
 void AssertFailed(std::string_view condition, std::string_view message, std::string_view file, int line) {
     Handler()(condition, message, file, line);

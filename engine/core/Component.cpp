@@ -14,9 +14,13 @@ Component::Component() = default;
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return owner->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return owner->GetTransform();
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled && owner != nullptr && owner->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled && owner != nullptr && owner->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool value) {
     if (enabled == value) {
@@ -45,9 +49,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return detail::Scheduler::Get().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { detail::Scheduler::Get().Stop(handle, GetInstanceId()); }
+void Component::StopRoutine(RoutineHandle handle) {
+    detail::Scheduler::Get().Stop(handle, GetInstanceId());
+}
 
-void Component::StopAllRoutines() { detail::Scheduler::Get().StopAll(GetInstanceId()); }
+void Component::StopAllRoutines() {
+    detail::Scheduler::Get().StopAll(GetInstanceId());
+}
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
     detail::Invocations::Get().Add(*this, operation, delaySeconds);
@@ -57,7 +65,9 @@ void Component::CancelInvoke(std::string_view operation) {
     detail::Invocations::Get().Cancel(GetInstanceId(), operation);
 }
 
-void Component::CancelInvoke() { detail::Invocations::Get().Cancel(GetInstanceId(), {}); }
+void Component::CancelInvoke() {
+    detail::Invocations::Get().Cancel(GetInstanceId(), {});
+}
 
 bool Component::IsInvoking(std::string_view operation) const {
     return detail::Invocations::Get().IsPending(GetInstanceId(), operation);

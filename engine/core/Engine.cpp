@@ -115,7 +115,9 @@ void Shutdown() {
     state.initialized = false;
 }
 
-bool IsInitialized() { return State().initialized; }
+bool IsInitialized() {
+    return State().initialized;
+}
 
 void RunFrame(float realDeltaSeconds) {
     EngineState& state = State();
@@ -158,15 +160,25 @@ void RemoveSystem(const EngineSystem* system) {
     std::erase_if(State().systems, [&](const auto& owned) { return owned.get() == system; });
 }
 
-const std::vector<std::shared_ptr<EngineSystem>>& Systems() { return State().systems; }
+const std::vector<std::shared_ptr<EngineSystem>>& Systems() {
+    return State().systems;
+}
 
-void Quit() { State().quitRequested = true; }
+void Quit() {
+    State().quitRequested = true;
+}
 
-bool IsQuitRequested() { return State().quitRequested; }
+bool IsQuitRequested() {
+    return State().quitRequested;
+}
 
-bool IsQuitting() { return State().quitting; }
+bool IsQuitting() {
+    return State().quitting;
+}
 
-void SetQuitting() { State().quitting = true; }
+void SetQuitting() {
+    State().quitting = true;
+}
 
 } // namespace Engine
 } // namespace engine

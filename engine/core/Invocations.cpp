@@ -14,8 +14,8 @@ Invocations& Invocations::Get() {
 }
 
 void Invocations::Add(Component& target, std::string_view operation, float delaySeconds) {
-    pending.push_back({target.GetInstanceId(), std::string(operation),
-                       Time::PreciseTime() + std::max(0.0f, delaySeconds)});
+    pending.push_back(
+        {target.GetInstanceId(), std::string(operation), Time::PreciseTime() + std::max(0.0f, delaySeconds)});
 }
 
 void Invocations::Cancel(ObjectId target, std::string_view operation) {
@@ -43,7 +43,8 @@ void Invocations::RunDue() {
         }
         return false;
     });
-    std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Pending& a, const Pending& b) { return a.due < b.due; });
     for (const Pending& call : due) {
         if (Object* target = ResolveObject(call.target)) {
             CallOperation(*target, call.operation, Value());

@@ -65,6 +65,8 @@ LayerMask GetMask(std::initializer_list<std::string_view> names) {
     return mask;
 }
 
-void ResetToDefaults() { Names() = DefaultNames(); }
+void ResetToDefaults() {
+    Names() = DefaultNames();
+}
 
 } // namespace engine::Layers

@@ -39,18 +39,32 @@ void Write(LogLevel level, std::string_view text) {
     }
 }
 
-void Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
 
-void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
 
-void Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
 
-const std::vector<LogLine>& Captured() { return State().lines; }
+const std::vector<LogLine>& Captured() {
+    return State().lines;
+}
 
-void ClearCapture() { State().lines.clear(); }
+void ClearCapture() {
+    State().lines.clear();
+}
 
-void SetEcho(bool echo) { State().echo = echo; }
+void SetEcho(bool echo) {
+    State().echo = echo;
+}
 
-void SetFrameSource(std::function<long long()> source) { State().frameSource = std::move(source); }
+void SetFrameSource(std::function<long long()> source) {
+    State().frameSource = std::move(source);
+}
 
 } // namespace engine::Log

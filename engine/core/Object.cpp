@@ -52,9 +52,12 @@ void UnregisterObject(ObjectId id) {
 
 } // namespace detail
 
-Object::Object() : id(detail::RegisterObject(this)) {}
+Object::Object() : id(detail::RegisterObject(this)) {
+}
 
-Object::~Object() { detail::UnregisterObject(id); }
+Object::~Object() {
+    detail::UnregisterObject(id);
+}
 
 Object* ResolveObject(ObjectId id) {
     if (id.IsNull()) {

@@ -26,5 +26,7 @@ struct ObjectId {
 } // namespace engine
 
 template <> struct std::hash<engine::ObjectId> {
-    std::size_t operator()(engine::ObjectId id) const noexcept { return std::hash<std::uint64_t>{}(id.value); }
+    std::size_t operator()(engine::ObjectId id) const noexcept {
+        return std::hash<std::uint64_t>{}(id.value);
+    }
 };

@@ -1,8 +1,9 @@
 #include "engine/core/Random.h"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cmath>
-#include <fmt/format.h>
 
 namespace engine {
 namespace {
@@ -49,9 +50,13 @@ Generator& State() {
 
 namespace Random {
 
-void Seed(std::uint64_t seed) { State().Seed(seed); }
+void Seed(std::uint64_t seed) {
+    State().Seed(seed);
+}
 
-std::uint64_t Next64() { return State().Next(); }
+std::uint64_t Next64() {
+    return State().Next();
+}
 
 float Value() {
     // 24 random bits over [0, 2^24] so both ends are reachable.
@@ -59,7 +64,9 @@ float Value() {
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
 }
 
-float Range(float min, float max) { return min + (max - min) * Value(); }
+float Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Range(int min, int max) {
     if (max <= min) {
@@ -119,7 +126,9 @@ std::string NewGuidText() {
                        versioned & 0xffff, low >> 48, low & 0xffffffffffffull);
 }
 
-double RoundHalfToEven(double value) { return std::nearbyint(value); }
+double RoundHalfToEven(double value) {
+    return std::nearbyint(value);
+}
 
 long long RoundRationalHalfToEven(long long numerator, long long denominator) {
     if (denominator < 0) {

@@ -8,7 +8,8 @@
 namespace engine {
 
 /// A non-owning reference that reads null once its object is freed (deferred destroy or scene unload).
-/// Resolves through the object table on every use; a pointer obtained from it is valid for the current call only.
+/// Resolves through the object table on every use; a pointer obtained from it is valid for the current call
+/// only.
 template <typename T> class Ref {
 public:
     Ref() = default;
@@ -18,8 +19,8 @@ public:
     Ref(T* object) : id(object ? static_cast<const Object*>(object)->GetInstanceId() : ObjectId{}) {}
 
     template <typename U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : id(other.Id()) {}
+
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : id(other.Id()) {}
 
     static Ref FromId(ObjectId objectId) {
         Ref ref;

@@ -12,7 +12,9 @@ template <typename T> class [[nodiscard]] Result {
 public:
     Result(T result) : value(std::move(result)) {}
 
-    static Result Failure(std::string problem) { return Result(std::vector<std::string>{std::move(problem)}); }
+    static Result Failure(std::string problem) {
+        return Result(std::vector<std::string>{std::move(problem)});
+    }
 
     static Result Failure(std::vector<std::string> problems) { return Result(std::move(problems)); }
 

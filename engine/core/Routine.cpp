@@ -6,11 +6,13 @@
 #include "engine/core/detail/Scheduler.h"
 
 #include <algorithm>
+
 #include <utility>
 
 namespace engine {
 
-Routine::Routine(Routine&& other) noexcept : handle(std::exchange(other.handle, {})) {}
+Routine::Routine(Routine&& other) noexcept : handle(std::exchange(other.handle, {})) {
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
@@ -28,7 +30,9 @@ Routine::~Routine() {
     }
 }
 
-Routine::Handle Routine::Release() { return std::exchange(handle, {}); }
+Routine::Handle Routine::Release() {
+    return std::exchange(handle, {});
+}
 
 namespace detail {
 
@@ -138,7 +142,9 @@ void Scheduler::StopAll(ObjectId owner) {
     }
 }
 
-bool Scheduler::IsRunning(RoutineHandle handle) const { return roots.contains(handle.id); }
+bool Scheduler::IsRunning(RoutineHandle handle) const {
+    return roots.contains(handle.id);
+}
 
 Scheduler::Queue& Scheduler::QueueFor(WaitKind kind) {
     switch (kind) {
@@ -203,10 +209,13 @@ bool Scheduler::IsReady(RoutineState& state) const {
 }
 
 void Scheduler::InsertOrdered(Queue& queue, Queue& additions) {
-    auto bySequence = [](const auto& a, const auto& b) { return a->sequence < b->sequence; };
+    auto bySequence = [](const auto& a, const auto& b) {
+        return a->sequence < b->sequence;
+    };
     std::stable_sort(additions.begin(), additions.end(), bySequence);
     const auto middle = static_cast<std::ptrdiff_t>(queue.size());
-    queue.insert(queue.end(), std::make_move_iterator(additions.begin()), std::make_move_iterator(additions.end()));
+    queue.insert(queue.end(), std::make_move_iterator(additions.begin()),
+                 std::make_move_iterator(additions.end()));
     std::inplace_merge(queue.begin(), queue.begin() + middle, queue.end(), bySequence);
 }
 
@@ -237,11 +246,17 @@ void Scheduler::RunQueue(Queue& queue) {
     queue.swap(kept);
 }
 
-void Scheduler::RunFrameQueue() { RunQueue(frameQueue); }
+void Scheduler::RunFrameQueue() {
+    RunQueue(frameQueue);
+}
 
-void Scheduler::RunFixedStepQueue() { RunQueue(fixedQueue); }
+void Scheduler::RunFixedStepQueue() {
+    RunQueue(fixedQueue);
+}
 
-void Scheduler::RunEndOfFrameQueue() { RunQueue(endQueue); }
+void Scheduler::RunEndOfFrameQueue() {
+    RunQueue(endQueue);
+}
 
 void Scheduler::Clear() {
     frameQueue.clear();

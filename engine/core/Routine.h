@@ -123,7 +123,9 @@ struct Routine::promise_type {
         return {{detail::WaitKind::RealSeconds, wait.seconds, nullptr, {}}, state};
     }
 
-    detail::WaitAwaiter await_transform(NextFrame) { return {{detail::WaitKind::NextFrame, 0.0f, nullptr, {}}, state}; }
+    detail::WaitAwaiter await_transform(NextFrame) {
+        return {{detail::WaitKind::NextFrame, 0.0f, nullptr, {}}, state};
+    }
 
     detail::WaitAwaiter await_transform(std::nullptr_t) {
         return {{detail::WaitKind::NextFrame, 0.0f, nullptr, {}}, state};
@@ -133,7 +135,9 @@ struct Routine::promise_type {
         return {{detail::WaitKind::EndOfFrame, 0.0f, nullptr, {}}, state};
     }
 
-    detail::WaitAwaiter await_transform(FixedStep) { return {{detail::WaitKind::FixedStep, 0.0f, nullptr, {}}, state}; }
+    detail::WaitAwaiter await_transform(FixedStep) {
+        return {{detail::WaitKind::FixedStep, 0.0f, nullptr, {}}, state};
+    }
 
     detail::WaitAwaiter await_transform(WaitObject& object) {
         return {{detail::WaitKind::Object, 0.0f, &object, {}}, state};

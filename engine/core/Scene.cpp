@@ -8,7 +8,8 @@ std::uint64_t nextLoadId = 1;
 }
 
 Scene::Scene(std::string sceneName, int index, SceneKind sceneKind)
-    : name(std::move(sceneName)), buildIndex(index), kind(sceneKind), loadId(nextLoadId++) {}
+    : name(std::move(sceneName)), buildIndex(index), kind(sceneKind), loadId(nextLoadId++) {
+}
 
 Scene::~Scene() = default;
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+
 #include <unordered_set>
 
 namespace engine {
@@ -86,11 +87,17 @@ Component* SceneGraph::AddComponent(SceneObject& object, std::unique_ptr<Compone
     return raw;
 }
 
-void SceneGraph::SetActiveFlag(SceneObject& object, bool value) { object.activeSelf = value; }
+void SceneGraph::SetActiveFlag(SceneObject& object, bool value) {
+    object.activeSelf = value;
+}
 
-bool SceneGraph::IsLive(const Scene& scene) { return scene.live; }
+bool SceneGraph::IsLive(const Scene& scene) {
+    return scene.live;
+}
 
-void SceneGraph::SetLive(Scene& scene, bool live) { scene.live = live; }
+void SceneGraph::SetLive(Scene& scene, bool live) {
+    scene.live = live;
+}
 
 void SceneGraph::ActivateHierarchy(SceneObject& root) {
     if (!root.ActiveInHierarchy()) {
@@ -307,11 +314,13 @@ void SceneGraph::QueueStart(Component& component) {
 
 void SceneGraph::RunPendingStarts() {
     std::vector<ObjectId> ids = std::exchange(Pending().starts, {});
+
     struct Entry {
         Component* component;
         std::uint64_t sequence;
         std::size_t index;
     };
+
     std::vector<Entry> entries;
     entries.reserve(ids.size());
     for (ObjectId id : ids) {
@@ -322,8 +331,8 @@ void SceneGraph::RunPendingStarts() {
         const auto& siblings = component->owner->components;
         const auto position = std::find_if(siblings.begin(), siblings.end(),
                                            [&](const auto& owned) { return owned.get() == component; });
-        entries.push_back({component, component->owner->sequence,
-                           static_cast<std::size_t>(position - siblings.begin())});
+        entries.push_back(
+            {component, component->owner->sequence, static_cast<std::size_t>(position - siblings.begin())});
     }
     std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return a.sequence != b.sequence ? a.sequence < b.sequence : a.index < b.index;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+
 #include <optional>
 
 namespace engine {
@@ -155,9 +156,13 @@ void ResetScenes() {
 
 namespace SceneManager {
 
-void SetBuildList(std::vector<std::string> sceneNames) { State().buildList = std::move(sceneNames); }
+void SetBuildList(std::vector<std::string> sceneNames) {
+    State().buildList = std::move(sceneNames);
+}
 
-const std::vector<std::string>& BuildList() { return State().buildList; }
+const std::vector<std::string>& BuildList() {
+    return State().buildList;
+}
 
 int BuildIndexOf(std::string_view name) {
     const auto& list = State().buildList;
@@ -165,15 +170,25 @@ int BuildIndexOf(std::string_view name) {
     return found == list.end() ? -1 : static_cast<int>(found - list.begin());
 }
 
-void SetSceneSource(SceneSource source) { State().source = std::move(source); }
+void SetSceneSource(SceneSource source) {
+    State().source = std::move(source);
+}
 
-void LoadScene(std::string_view name) { Request(name, -1, 0); }
+void LoadScene(std::string_view name) {
+    Request(name, -1, 0);
+}
 
-void LoadScene(int buildIndex) { Request({}, buildIndex, 0); }
+void LoadScene(int buildIndex) {
+    Request({}, buildIndex, 0);
+}
 
-std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) { return Request(name, -1, 2); }
+std::shared_ptr<SceneLoadOperation> LoadSceneAsync(std::string_view name) {
+    return Request(name, -1, 2);
+}
 
-std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex) { return Request({}, buildIndex, 2); }
+std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex) {
+    return Request({}, buildIndex, 2);
+}
 
 Scene& ActiveScene() {
     EnsureScenes();

@@ -16,7 +16,8 @@ SceneObject* SceneObject::Create(std::string name, Scene* scene) {
     return SceneGraph::CreateObject(std::move(name), scene != nullptr ? *scene : SceneManager::ActiveScene());
 }
 
-SceneObject::SceneObject(std::string objectName, Scene* owningScene) : scene(owningScene), sequence(nextSequence++) {
+SceneObject::SceneObject(std::string objectName, Scene* owningScene)
+    : scene(owningScene), sequence(nextSequence++) {
     SetName(std::move(objectName));
 }
 
@@ -42,7 +43,9 @@ bool SceneObject::ActiveInHierarchy() const {
     return true;
 }
 
-void SceneObject::SetActive(bool value) { SceneGraph::SetActive(*this, value); }
+void SceneObject::SetActive(bool value) {
+    SceneGraph::SetActive(*this, value);
+}
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
     return SceneGraph::AddComponent(*this, std::move(component));

@@ -13,7 +13,9 @@ namespace {
 std::uint64_t nextVersion = 1;
 }
 
-Transform::Transform() { SetName("Transform"); }
+Transform::Transform() {
+    SetName("Transform");
+}
 
 Transform::~Transform() = default;
 
@@ -42,7 +44,9 @@ void Transform::UpdateWorld() const {
     worldDirty = false;
 }
 
-std::uint64_t Transform::Version() const { return version; }
+std::uint64_t Transform::Version() const {
+    return version;
+}
 
 void Transform::SetLocalPosition(const Vector3& value) {
     localPosition = value;
@@ -59,9 +63,13 @@ void Transform::SetLocalScale(const Vector3& value) {
     MarkDirty();
 }
 
-Vector3 Transform::GetLocalEulerAngles() const { return RotationToEuler(localRotation); }
+Vector3 Transform::GetLocalEulerAngles() const {
+    return RotationToEuler(localRotation);
+}
 
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { SetLocalRotation(EulerToRotation(degrees)); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    SetLocalRotation(EulerToRotation(degrees));
+}
 
 Vector3 Transform::GetPosition() const {
     UpdateWorld();
@@ -89,9 +97,13 @@ void Transform::SetRotation(const Quaternion& value) {
     }
 }
 
-Vector3 Transform::GetEulerAngles() const { return RotationToEuler(GetRotation()); }
+Vector3 Transform::GetEulerAngles() const {
+    return RotationToEuler(GetRotation());
+}
 
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(EulerToRotation(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(EulerToRotation(degrees));
+}
 
 Vector3 Transform::GetLossyScale() const {
     UpdateWorld();
@@ -103,11 +115,17 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::Forward() const { return GetRotation() * Vectors::Forward; }
+Vector3 Transform::Forward() const {
+    return GetRotation() * Vectors::Forward;
+}
 
-Vector3 Transform::Right() const { return GetRotation() * Vectors::Right; }
+Vector3 Transform::Right() const {
+    return GetRotation() * Vectors::Right;
+}
 
-Vector3 Transform::Up() const { return GetRotation() * Vectors::Up; }
+Vector3 Transform::Up() const {
+    return GetRotation() * Vectors::Up;
+}
 
 void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     const Vector3 direction = target - GetPosition();
@@ -117,7 +135,9 @@ void Transform::LookAt(const Vector3& target, const Vector3& worldUp) {
     SetRotation(LookRotation(direction, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.GetPosition(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.GetPosition(), worldUp);
+}
 
 void Transform::Rotate(const Vector3& eulerDegrees, bool selfSpace) {
     const Quaternion delta = EulerToRotation(eulerDegrees);
@@ -139,7 +159,9 @@ Vector3 Transform::TransformPoint(const Vector3& localPoint) const {
 
 namespace {
 Vector3 SafeDivide(const Vector3& v, const Vector3& scale) {
-    auto divide = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+    auto divide = [](float a, float b) {
+        return b == 0.0f ? 0.0f : a / b;
+    };
     return {divide(v.x, scale.x), divide(v.y, scale.y), divide(v.z, scale.z)};
 }
 } // namespace
@@ -149,7 +171,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& worldPoint) const {
     return SafeDivide(glm::inverse(worldRotation) * (worldPoint - worldPosition), worldScale);
 }
 
-Vector3 Transform::TransformDirection(const Vector3& localDirection) const { return GetRotation() * localDirection; }
+Vector3 Transform::TransformDirection(const Vector3& localDirection) const {
+    return GetRotation() * localDirection;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& worldDirection) const {
     return glm::inverse(GetRotation()) * worldDirection;
@@ -166,7 +190,9 @@ Matrix4 Transform::LocalToWorldMatrix() const {
     return glm::scale(matrix, worldScale);
 }
 
-Matrix4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+Matrix4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* current = this; current != nullptr; current = current->parent) {

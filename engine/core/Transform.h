@@ -67,6 +67,7 @@ public:
     void SetParent(Transform* newParent, bool keepWorldPose = true);
 
     Transform& Root();
+
     const std::vector<Transform*>& Children() const { return children; }
 
     int ChildCount() const { return static_cast<int>(children.size()); }

@@ -51,7 +51,8 @@ bool CallOperation(Object& target, std::string_view operation, const Value& argu
         return false;
     }
     if (auto* component = dynamic_cast<Component*>(found.object)) {
-        Hooks::Guarded(*component, "bound operation", [&] { found.operation->call(*found.object, argument); });
+        Hooks::Guarded(*component, "bound operation",
+                       [&] { found.operation->call(*found.object, argument); });
     } else {
         found.operation->call(*found.object, argument);
     }
@@ -81,8 +82,9 @@ Value Codec<EventList>::Write(const EventList& list, WriteContext& context) {
         if (call.passEventArgument) {
             entry.Set("passArgument", Value(true));
         } else if (!call.argument.IsNull()) {
-            entry.Set("argument", call.argument.IsReference() ? context.WriteReference(ResolveObject(call.argument.AsReference()))
-                                                              : call.argument);
+            entry.Set("argument", call.argument.IsReference()
+                                      ? context.WriteReference(ResolveObject(call.argument.AsReference()))
+                                      : call.argument);
         }
         calls.Append(std::move(entry));
     }

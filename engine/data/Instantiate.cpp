@@ -4,8 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/detail/SceneGraph.h"
-#include "engine/data/detail/Copy.h"
 #include "engine/data/Reflection.h"
+#include "engine/data/detail/Copy.h"
 
 #include <fmt/format.h>
 
@@ -47,7 +47,8 @@ void CollectPreOrder(const SceneObject& root, std::vector<const SceneObject*>& o
 
 namespace detail {
 
-SceneObject* CopyHierarchy(const SceneObject& original, Scene& scene, std::unordered_map<ObjectId, Object*>& mapping,
+SceneObject* CopyHierarchy(const SceneObject& original, Scene& scene,
+                           std::unordered_map<ObjectId, Object*>& mapping,
                            std::vector<std::string>& problems) {
     std::vector<const SceneObject*> originals;
     CollectPreOrder(original, originals);
@@ -60,7 +61,8 @@ SceneObject* CopyHierarchy(const SceneObject& original, Scene& scene, std::unord
         const Transform& from = source->GetTransform();
         Transform& to = copy->GetTransform();
         if (const Transform* parent = from.GetParent(); parent != nullptr && source != &original) {
-            to.SetParent(&static_cast<SceneObject*>(mapping.at(parent->GetSceneObject().GetInstanceId()))->GetTransform(),
+            to.SetParent(&static_cast<SceneObject*>(mapping.at(parent->GetSceneObject().GetInstanceId()))
+                              ->GetTransform(),
                          false);
         }
         to.SetLocalPosition(from.GetLocalPosition());
@@ -97,8 +99,8 @@ SceneObject* CopyHierarchy(const SceneObject& original, Scene& scene, std::unord
     for (const auto& [source, copy] : pairs) {
         const TypeInfo* type = TypeRegistry::Of(*source);
         reader.SetPlace(fmt::format("copy of {} ({})", source->GetSceneObject().GetName(), type->Name()));
-        type->ReadFields(static_cast<Object*>(copy), type->WriteFields(static_cast<const Object*>(source), writer),
-                         reader);
+        type->ReadFields(static_cast<Object*>(copy),
+                         type->WriteFields(static_cast<const Object*>(source), writer), reader);
     }
     for (const auto& problem : reader.Problems()) {
         problems.push_back(problem);

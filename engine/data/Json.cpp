@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
-#include <fstream>
 #include <nlohmann/json.hpp>
+
+#include <fstream>
 #include <sstream>
 
 namespace engine {
@@ -106,7 +107,8 @@ Result<Value> ParseJson(std::string_view text, std::string_view sourceName) {
         if (const auto colon = message.find("syntax error"); colon != std::string::npos) {
             message = message.substr(colon);
         }
-        return Result<Value>::Failure(fmt::format("{}: line {}, column {}: {}", sourceName, line, column, message));
+        return Result<Value>::Failure(
+            fmt::format("{}: line {}, column {}: {}", sourceName, line, column, message));
     }
 }
 
@@ -123,7 +125,9 @@ Result<Value> ReadJsonFile(const std::filesystem::path& file, std::string_view s
     return ParseJson(contents.str(), sourceName);
 }
 
-std::string ToJsonText(const Value& value, bool pretty) { return ToJson(value).dump(pretty ? 2 : -1); }
+std::string ToJsonText(const Value& value, bool pretty) {
+    return ToJson(value).dump(pretty ? 2 : -1);
+}
 
 bool WriteJsonFile(const std::filesystem::path& file, const Value& value) {
     std::error_code error;

@@ -29,8 +29,8 @@ void ReadObjectHeader(const Value& entry, SceneObject& object, ReadContext& cont
     }
     if (const Value* layer = entry.Find("layer")) {
         context.PushField("layer");
-        const int index = layer->IsString() ? Layers::NameToLayer(layer->AsString())
-                                            : static_cast<int>(layer->AsInt(-1));
+        const int index =
+            layer->IsString() ? Layers::NameToLayer(layer->AsString()) : static_cast<int>(layer->AsInt(-1));
         if (index < 0 || index >= kLayerCount) {
             context.Fail("expected a layer index 0-31 or a layer name");
         } else {

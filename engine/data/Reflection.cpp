@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
+
 #include <unordered_map>
 
 namespace engine {
@@ -47,7 +48,9 @@ void ReadContext::Fail(std::string_view text) {
     }
 }
 
-void ReadContext::PushField(std::string_view name) { fieldPath.emplace_back(name); }
+void ReadContext::PushField(std::string_view name) {
+    fieldPath.emplace_back(name);
+}
 
 void ReadContext::PopField() {
     if (!fieldPath.empty()) {
@@ -82,12 +85,14 @@ void TypeInfo::ForEachField(void* host, const std::function<void(const FieldInfo
 
 void TypeInfo::ForEachField(const void* host,
                             const std::function<void(const FieldInfo&, const void*)>& visit) const {
-    ForEachField(const_cast<void*>(host), [&](const FieldInfo& field, void* fieldHost) { visit(field, fieldHost); });
+    ForEachField(const_cast<void*>(host),
+                 [&](const FieldInfo& field, void* fieldHost) { visit(field, fieldHost); });
 }
 
 const FieldInfo* TypeInfo::FindField(std::string_view fieldName, void* host, void** hostForField) const {
     for (const FieldInfo& field : fields) {
-        const bool aliased = std::find(field.aliases.begin(), field.aliases.end(), fieldName) != field.aliases.end();
+        const bool aliased =
+            std::find(field.aliases.begin(), field.aliases.end(), fieldName) != field.aliases.end();
         if (field.name == fieldName || aliased) {
             if (hostForField != nullptr) {
                 *hostForField = host;
@@ -154,7 +159,9 @@ const TypeInfo* TypeRegistry::Find(std::type_index id) {
     return found == Types().byId.end() ? nullptr : found->second;
 }
 
-const TypeInfo* TypeRegistry::Of(const Object& object) { return Find(std::type_index(typeid(object))); }
+const TypeInfo* TypeRegistry::Of(const Object& object) {
+    return Find(std::type_index(typeid(object)));
+}
 
 std::vector<const TypeInfo*> TypeRegistry::All() {
     std::vector<const TypeInfo*> result;
@@ -236,7 +243,8 @@ bool ReadEnum(std::type_index id, const Value& value, std::int64_t& out, ReadCon
             }
         }
         const std::string* typeName = TypeRegistry::EnumTypeName(id);
-        context.Fail(fmt::format("'{}' is not a value of {}", value.AsString(), typeName ? *typeName : "the enum"));
+        context.Fail(
+            fmt::format("'{}' is not a value of {}", value.AsString(), typeName ? *typeName : "the enum"));
         return false;
     }
     context.Fail("expected the name of a value");
@@ -281,7 +289,8 @@ Value WritePolymorphic(std::type_index declared, const void* instance, const Typ
     return map;
 }
 
-void* ReadPolymorphic(std::type_index declared, const Value& value, ReadContext& context, const TypeInfo*& actual) {
+void* ReadPolymorphic(std::type_index declared, const Value& value, ReadContext& context,
+                      const TypeInfo*& actual) {
     const Value* typeName = value.Find("type");
     if (typeName == nullptr || !typeName->IsString()) {
         context.Fail("expected an object with a \"type\"");
@@ -365,7 +374,9 @@ void Codec<Quaternion>::Read(Quaternion& out, const Value& value, ReadContext& c
     }
 }
 
-Value Codec<Color>::Write(const Color& c, WriteContext&) { return detail::WriteFloats(&c.r, 4); }
+Value Codec<Color>::Write(const Color& c, WriteContext&) {
+    return detail::WriteFloats(&c.r, 4);
+}
 
 void Codec<Color>::Read(Color& out, const Value& value, ReadContext& context) {
     if (value.IsString()) {
@@ -380,8 +391,10 @@ void Codec<Color>::Read(Color& out, const Value& value, ReadContext& context) {
         if (!longForm) {
             rgba = (rgba << 8) | 0xffu;
         }
-        out = Color{static_cast<float>((rgba >> 24) & 0xff) / 255.0f, static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
-                    static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f};
+        out =
+            Color{static_cast<float>((rgba >> 24) & 0xff) / 255.0f,
+                  static_cast<float>((rgba >> 16) & 0xff) / 255.0f,
+                  static_cast<float>((rgba >> 8) & 0xff) / 255.0f, static_cast<float>(rgba & 0xff) / 255.0f};
         return;
     }
     if (value.IsArray() && value.Size() == 3) {

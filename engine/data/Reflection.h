@@ -104,9 +104,11 @@ public:
 
     /// Calls `visit(field, hostForField)` for every field, base fields first.
     void ForEachField(void* host, const std::function<void(const FieldInfo&, void*)>& visit) const;
-    void ForEachField(const void* host, const std::function<void(const FieldInfo&, const void*)>& visit) const;
+    void ForEachField(const void* host,
+                      const std::function<void(const FieldInfo&, const void*)>& visit) const;
     /// Field by name or alias, searching bases too; `hostForField` receives the adjusted host.
-    const FieldInfo* FindField(std::string_view fieldName, void* host = nullptr, void** hostForField = nullptr) const;
+    const FieldInfo* FindField(std::string_view fieldName, void* host = nullptr,
+                               void** hostForField = nullptr) const;
 
     const OperationInfo* FindOperation(std::string_view operationName) const;
 
@@ -121,6 +123,7 @@ public:
 private:
     template <typename T> friend class TypeBuilder;
     friend class TypeRegistry;
+
     TypeInfo(std::string typeName, std::type_index typeId) : name(std::move(typeName)), id(typeId) {}
 
     std::string name;
@@ -166,10 +169,15 @@ template <typename T> struct Codec;
 
 namespace detail {
 template <typename T> struct IsRef : std::false_type {};
+
 template <typename T> struct IsRef<Ref<T>> : std::true_type {};
+
 template <typename T> struct IsVector : std::false_type {};
+
 template <typename T, typename A> struct IsVector<std::vector<T, A>> : std::true_type {};
+
 template <typename T> struct IsUniquePtr : std::false_type {};
+
 template <typename T> struct IsUniquePtr<std::unique_ptr<T>> : std::true_type {};
 
 Value WriteEnum(std::type_index id, std::int64_t value);
@@ -179,7 +187,8 @@ bool ReadFloats(const Value& value, float* out, int count, ReadContext& context)
 Value WritePolymorphic(std::type_index declared, const void* instance, const TypeInfo* actual,
                        WriteContext& context);
 /// Creates the instance named by `value`'s "type" (which must derive from `declared`), reads its fields.
-void* ReadPolymorphic(std::type_index declared, const Value& value, ReadContext& context, const TypeInfo*& actual);
+void* ReadPolymorphic(std::type_index declared, const Value& value, ReadContext& context,
+                      const TypeInfo*& actual);
 Value WriteRecord(std::type_index id, const void* record, WriteContext& context);
 void ReadRecord(std::type_index id, void* record, const Value& value, ReadContext& context);
 Object* ReadReference(const Value& value, ReadContext& context);
@@ -267,7 +276,8 @@ template <typename T> struct Codec {
             }
             auto* typed = dynamic_cast<Target*>(object);
             if (typed == nullptr) {
-                typed = dynamic_cast<Target*>(detail::AdaptReference(object, std::type_index(typeid(Target))));
+                typed =
+                    dynamic_cast<Target*>(detail::AdaptReference(object, std::type_index(typeid(Target))));
             }
             if (typed == nullptr) {
                 context.Fail("reference to an object of the wrong type");
@@ -361,18 +371,27 @@ template <> struct Codec<Color> {
 /// Registers type T: `TypeBuilder<FPCController>("FPCController").Base<ControllerBase>().Field(...)`.
 template <typename T> class TypeBuilder {
 public:
-    explicit TypeBuilder(std::string name) : info(TypeRegistry::Add(std::move(name), std::type_index(typeid(T)))) {
+    explicit TypeBuilder(std::string name)
+        : info(TypeRegistry::Add(std::move(name), std::type_index(typeid(T)))) {
         info.isObject = std::is_base_of_v<Object, T>;
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
             if constexpr (std::is_base_of_v<Object, T>) {
-                info.create = [] { return static_cast<void*>(static_cast<Object*>(new T())); };
+                info.create = [] {
+                    return static_cast<void*>(static_cast<Object*>(new T()));
+                };
             } else {
-                info.create = [] { return static_cast<void*>(new T()); };
+                info.create = [] {
+                    return static_cast<void*>(new T());
+                };
             }
         }
-        info.destroy = [](void* instance) { delete Host(instance); };
+        info.destroy = [](void* instance) {
+            delete Host(instance);
+        };
         if constexpr (std::is_base_of_v<SerializationCallbacks, T>) {
-            info.callbacks = [](void* host) { return static_cast<SerializationCallbacks*>(Host(host)); };
+            info.callbacks = [](void* host) {
+                return static_cast<SerializationCallbacks*>(Host(host));
+            };
         }
     }
 
@@ -383,9 +402,13 @@ public:
             detail::ReportMissingBase(typeid(B).name());
         }
         if constexpr (std::is_base_of_v<Object, T>) {
-            info.toBase = [](void* host) { return host; };
+            info.toBase = [](void* host) {
+                return host;
+            };
         } else {
-            info.toBase = [](void* host) { return static_cast<void*>(static_cast<B*>(Host(host))); };
+            info.toBase = [](void* host) {
+                return static_cast<void*>(static_cast<B*>(Host(host)));
+            };
         }
         return *this;
     }
@@ -439,31 +462,35 @@ public:
         static_assert(std::is_base_of_v<C, T>);
         using Arg = std::remove_cvref_t<A>;
         if constexpr (std::is_same_v<Arg, bool>) {
-            return AddOperation(std::move(name), ArgumentKind::Bool, [method](Object& target, const Value& v) {
-                (AsT(target)->*method)(v.AsBool());
-            });
+            return AddOperation(
+                std::move(name), ArgumentKind::Bool,
+                [method](Object& target, const Value& v) { (AsT(target)->*method)(v.AsBool()); });
         } else if constexpr (std::is_integral_v<Arg> || std::is_enum_v<Arg>) {
             return AddOperation(std::move(name), ArgumentKind::Int, [method](Object& target, const Value& v) {
                 (AsT(target)->*method)(static_cast<Arg>(v.AsInt()));
             });
         } else if constexpr (std::is_floating_point_v<Arg>) {
-            return AddOperation(std::move(name), ArgumentKind::Float, [method](Object& target, const Value& v) {
-                (AsT(target)->*method)(static_cast<Arg>(v.AsNumber()));
-            });
+            return AddOperation(std::move(name), ArgumentKind::Float,
+                                [method](Object& target, const Value& v) {
+                                    (AsT(target)->*method)(static_cast<Arg>(v.AsNumber()));
+                                });
         } else if constexpr (std::is_same_v<Arg, std::string> || std::is_same_v<Arg, std::string_view>) {
-            return AddOperation(std::move(name), ArgumentKind::String, [method](Object& target, const Value& v) {
-                (AsT(target)->*method)(v.IsString() ? v.AsString() : std::string());
-            });
+            return AddOperation(std::move(name), ArgumentKind::String,
+                                [method](Object& target, const Value& v) {
+                                    (AsT(target)->*method)(v.IsString() ? v.AsString() : std::string());
+                                });
         } else if constexpr (std::is_same_v<Arg, Value>) {
             return AddOperation(std::move(name), ArgumentKind::Dynamic,
                                 [method](Object& target, const Value& v) { (AsT(target)->*method)(v); });
         } else {
-            static_assert(std::is_pointer_v<Arg>, "operation arguments are bool, int, float, text, Value or T*");
+            static_assert(std::is_pointer_v<Arg>,
+                          "operation arguments are bool, int, float, text, Value or T*");
             using Pointee = std::remove_pointer_t<Arg>;
-            return AddOperation(std::move(name), ArgumentKind::Object, [method](Object& target, const Value& v) {
-                Object* object = v.IsReference() ? ResolveObject(v.AsReference()) : nullptr;
-                (AsT(target)->*method)(dynamic_cast<Pointee*>(object));
-            });
+            return AddOperation(
+                std::move(name), ArgumentKind::Object, [method](Object& target, const Value& v) {
+                    Object* object = v.IsReference() ? ResolveObject(v.AsReference()) : nullptr;
+                    (AsT(target)->*method)(dynamic_cast<Pointee*>(object));
+                });
         }
     }
 
@@ -489,7 +516,8 @@ private:
     TypeInfo& info;
 };
 
-/// Registers the names of an enum's values: `EnumBuilder<FireMode>("FireMode").Value("Single", FireMode::Single)`.
+/// Registers the names of an enum's values: `EnumBuilder<FireMode>("FireMode").Value("Single",
+/// FireMode::Single)`.
 template <typename E> class EnumBuilder {
 public:
     explicit EnumBuilder(std::string enumName) : name(std::move(enumName)) {}

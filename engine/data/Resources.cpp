@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fmt/format.h>
+
 #include <unordered_map>
 
 namespace engine::Resources {
@@ -43,9 +44,13 @@ void RegisterLoader(std::string extension, Loader loader) {
     State().loaders[Lower(std::move(extension))] = std::move(loader);
 }
 
-void SetAssetsRoot(std::filesystem::path root) { State().root = std::move(root); }
+void SetAssetsRoot(std::filesystem::path root) {
+    State().root = std::move(root);
+}
 
-const std::filesystem::path& AssetsRoot() { return State().root; }
+const std::filesystem::path& AssetsRoot() {
+    return State().root;
+}
 
 Result<std::filesystem::path> Resolve(std::string_view assetPath) {
     const std::string path = Normalize(assetPath);

@@ -32,7 +32,9 @@ Result<std::filesystem::path> Resolve(std::string_view assetPath);
 /// A path without extension also matches a file with one of the registered extensions.
 Asset* Load(std::string_view assetPath);
 
-template <typename T> T* Load(std::string_view assetPath) { return dynamic_cast<T*>(Load(assetPath)); }
+template <typename T> T* Load(std::string_view assetPath) {
+    return dynamic_cast<T*>(Load(assetPath));
+}
 
 /// The template root of a prefab (an inactive in-memory hierarchy), or null.
 SceneObject* LoadPrefab(std::string_view assetPath);

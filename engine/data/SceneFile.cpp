@@ -1,10 +1,9 @@
-#include "engine/data/DataFiles.h"
-
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/detail/SceneGraph.h"
+#include "engine/data/DataFiles.h"
 #include "engine/data/Json.h"
 #include "engine/data/Prefab.h"
 #include "engine/data/Reflection.h"
@@ -13,6 +12,7 @@
 #include "engine/data/detail/ObjectFile.h"
 
 #include <fmt/format.h>
+
 #include <map>
 #include <set>
 
@@ -221,7 +221,8 @@ private:
             const TypeInfo* type = TypeRegistry::Find(typeName->AsString());
             std::unique_ptr<Object> created = type != nullptr ? type->CreateObject() : nullptr;
             if (dynamic_cast<Component*>(created.get()) == nullptr) {
-                Problem(fmt::format("{}: unknown component type '{}'", Place(objectId), typeName->AsString()));
+                Problem(
+                    fmt::format("{}: unknown component type '{}'", Place(objectId), typeName->AsString()));
                 continue;
             }
             auto* component = static_cast<Component*>(created.release());
@@ -298,7 +299,8 @@ private:
         for (const Pending& entry : pending) {
             FileReader reader(locals);
             reader.SetPlace(entry.place);
-            TypeRegistry::Of(*entry.component)->ReadFields(static_cast<Object*>(entry.component), *entry.fields, reader);
+            TypeRegistry::Of(*entry.component)
+                ->ReadFields(static_cast<Object*>(entry.component), *entry.fields, reader);
             for (const auto& problem : reader.Problems()) {
                 Problem(problem);
             }
@@ -327,8 +329,8 @@ Result<std::unique_ptr<Asset>> LoadPrefabDocument(const Value& document, const s
     PrefabsLoading().erase(shown);
     const auto roots = loader.Roots();
     if (loaded && roots.size() != 1) {
-        loader.Problems().push_back(fmt::format("{}: a prefab needs exactly one root object, found {}", shown,
-                                                roots.size()));
+        loader.Problems().push_back(
+            fmt::format("{}: a prefab needs exactly one root object, found {}", shown, roots.size()));
     }
     if (!loader.Problems().empty()) {
         loader.Discard();
@@ -359,8 +361,9 @@ Result<std::unique_ptr<Asset>> LoadDataAssetDocument(const Value& document, cons
     std::unique_ptr<Object> created = type != nullptr ? type->CreateObject() : nullptr;
     auto* asset = dynamic_cast<DataAsset*>(created.get());
     if (asset == nullptr) {
-        return AssetResult::Failure(fmt::format("{}: \"type\" must name a registered data asset type, not '{}'",
-                                                shown, typeName != nullptr ? typeName->AsString() : ""));
+        return AssetResult::Failure(
+            fmt::format("{}: \"type\" must name a registered data asset type, not '{}'", shown,
+                        typeName != nullptr ? typeName->AsString() : ""));
     }
     created.release();
     std::unique_ptr<Asset> owned(asset);

@@ -19,7 +19,9 @@ void SceneFixture::TearDown() {
     std::filesystem::remove_all(dataDir, error);
 }
 
-engine::SceneObject* SceneFixture::CreateObject(const std::string& name) { return engine::SceneObject::Create(name); }
+engine::SceneObject* SceneFixture::CreateObject(const std::string& name) {
+    return engine::SceneObject::Create(name);
+}
 
 void SceneFixture::Step(int frames) {
     for (int frame = 0; frame < frames; ++frame) {
@@ -32,6 +34,8 @@ void SceneFixture::RunSeconds(float seconds) {
     Step(frames);
 }
 
-engine::Scene& SceneFixture::ActiveScene() { return engine::SceneManager::ActiveScene(); }
+engine::Scene& SceneFixture::ActiveScene() {
+    return engine::SceneManager::ActiveScene();
+}
 
 } // namespace veltra::test

@@ -26,6 +26,7 @@ protected:
     void RunSeconds(float seconds);
 
     engine::Scene& ActiveScene();
+
     const std::filesystem::path& DataDir() const { return dataDir; }
 
     float frameDelta = 1.0f / 60.0f;

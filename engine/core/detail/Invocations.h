@@ -22,6 +22,7 @@ public:
     void Cancel(ObjectId target, std::string_view operation);
     bool IsPending(ObjectId target, std::string_view operation) const;
     void RunDue();
+
     void Clear() { pending.clear(); }
 
 private:

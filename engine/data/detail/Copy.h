@@ -17,7 +17,8 @@ namespace engine::detail {
 /// Copies `original`'s hierarchy into `scene`, root inactive so no hook runs yet; descendants take
 /// their originals' active flags. `mapping` receives original id -> copy for objects, transforms and
 /// components.
-SceneObject* CopyHierarchy(const SceneObject& original, Scene& scene, std::unordered_map<ObjectId, Object*>& mapping,
+SceneObject* CopyHierarchy(const SceneObject& original, Scene& scene,
+                           std::unordered_map<ObjectId, Object*>& mapping,
                            std::vector<std::string>& problems);
 
 } // namespace engine::detail

@@ -1,0 +1,98 @@
+#include "app/Runner.h"
+
+#include "app/Bootstrap.h"
+#include "app/Dump.h"
+#include "app/FrameStatistics.h"
+#include "app/Scenario.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace veltra {
+namespace {
+
+constexpr long long kDefaultHeadlessFrames = 3600;
+
+bool CheckScene(const std::string& name) {
+    if (engine::SceneManager::BuildIndexOf(name) >= 0) {
+        return true;
+    }
+    std::string known;
+    for (const auto& scene : engine::SceneManager::BuildList()) {
+        known += (known.empty() ? "" : ", ") + scene;
+    }
+    std::fprintf(stderr, "veltra: --scene '%s': no such scene in assets/build.json (scenes: %s)\n",
+                 name.c_str(), known.c_str());
+    return false;
+}
+
+} // namespace
+
+int Run(const CommandLine& line) {
+    std::optional<Scenario> scenario;
+    if (line.script) {
+        auto loaded = Scenario::Load(*line.script);
+        if (!loaded) {
+            std::fprintf(stderr, "veltra: %s\n", loaded.Message().c_str());
+            return 2;
+        }
+        scenario = std::move(loaded.Value());
+    }
+    if (line.screenshot) {
+        std::fprintf(stderr, "veltra: --screenshot needs the renderer, which this build does not have yet\n");
+        return 2;
+    }
+    if (!line.headless) {
+        std::fprintf(stderr,
+                     "veltra: the windowed game needs the renderer, which this build does not have yet; "
+                     "running headless\n");
+    }
+
+    StartOptions options;
+    options.headless = true;
+    options.seed = line.seed;
+    options.dataDir = line.dataDir;
+    StartEngine(options);
+    if (engine::SceneManager::BuildList().empty()) {
+        StopEngine();
+        return 1;
+    }
+    if (line.scene) {
+        if (!CheckScene(*line.scene)) {
+            StopEngine();
+            return 2;
+        }
+        engine::SceneManager::LoadScene(*line.scene);
+    } else {
+        engine::SceneManager::LoadScene(0);
+    }
+
+    FrameStatistics statistics;
+    const long long frames = line.frames.value_or(kDefaultHeadlessFrames);
+    for (long long frame = 0; frame < frames && !engine::Engine::IsQuitRequested(); ++frame) {
+        if (scenario) {
+            scenario->Apply(frame);
+        }
+        const auto start = std::chrono::steady_clock::now();
+        engine::Engine::RunFrame(line.frameDelta);
+        statistics.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+
+    int exitCode = 0;
+    if (line.dump &&
+        !WriteDump(*line.dump, scenario ? scenario->Snapshots() : std::map<std::string, engine::Value>{})) {
+        exitCode = 1;
+    }
+    if (line.bench) {
+        std::printf("%s\n", statistics.Report().c_str());
+    }
+    StopEngine();
+    return exitCode;
+}
+
+} // namespace veltra
