@@ -1,6 +1,7 @@
 #include "engine/EngineTypes.h"
 
 #include "engine/data/DataFiles.h"
+#include "engine/level/LevelGeometry.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine {
@@ -9,6 +10,7 @@ void RegisterEngineTypes() {
     RegisterDataTypes();
     TerrainData::Register();
     Terrain::Register();
+    LevelGeometry::Register();
 }
 
 } // namespace engine
