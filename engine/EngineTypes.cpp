@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/AnimationCurve.h"
 #include "engine/data/DataFiles.h"
 #include "engine/level/LevelGeometry.h"
 #include "engine/terrain/Terrain.h"
@@ -11,6 +12,7 @@ void RegisterEngineTypes() {
     TerrainData::Register();
     Terrain::Register();
     LevelGeometry::Register();
+    AnimationCurve::Register();
 }
 
 } // namespace engine
