@@ -6,6 +6,7 @@
 #include "engine/data/DataFiles.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/settings/Settings.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
@@ -35,8 +36,9 @@ void StartEngine(const StartOptions& options) {
     if (auto list = engine::LoadBuildList(); !list) {
         engine::Log::Error(list.Message());
     }
-    engine::Settings::OpenDefault(options.dataDir.empty() ? engine::Settings::DefaultDataDir()
-                                                          : options.dataDir);
+    const auto dataDir = options.dataDir.empty() ? engine::Settings::DefaultDataDir() : options.dataDir;
+    engine::Settings::OpenDefault(dataDir);
+    engine::Engine::AddSystem(engine::CreateNavigationSystem(dataDir / "navcache"));
 }
 
 void StopEngine() {

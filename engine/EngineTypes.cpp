@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationCurve.h"
 #include "engine/data/DataFiles.h"
 #include "engine/level/LevelGeometry.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/terrain/Terrain.h"
 
 namespace engine {
@@ -13,6 +14,7 @@ void RegisterEngineTypes() {
     Terrain::Register();
     LevelGeometry::Register();
     AnimationCurve::Register();
+    RegisterNavigationTypes();
 }
 
 } // namespace engine
