@@ -2,6 +2,7 @@
 
 namespace VeltraFPSRuntime {
 
-void RegisterFrameworkTypes() {}
+void RegisterFrameworkTypes() {
+}
 
 } // namespace VeltraFPSRuntime
