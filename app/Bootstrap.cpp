@@ -1,6 +1,8 @@
 #include "app/Bootstrap.h"
 
 #include "engine/EngineTypes.h"
+#include "engine/ads/Ads.h"
+#include "engine/app/App.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFiles.h"
@@ -31,6 +33,9 @@ void StartEngine(const StartOptions& options) {
     config.fixedDeltaTime = options.fixedDeltaTime;
     engine::Engine::Initialize(config);
     engine::InstallDataModule();
+    engine::Ads::Reset();
+    engine::App::Reset();
+    engine::App::SetForcedOffline(options.offline);
     engine::Engine::AddSystem(engine::Input::CreateInputSystem());
     engine::Resources::SetAssetsRoot(options.assetsDir);
     if (auto list = engine::LoadBuildList(); !list) {
@@ -39,6 +44,7 @@ void StartEngine(const StartOptions& options) {
     const auto dataDir = options.dataDir.empty() ? engine::Settings::DefaultDataDir() : options.dataDir;
     engine::Settings::OpenDefault(dataDir);
     engine::Engine::AddSystem(engine::CreateNavigationSystem(dataDir / "navcache"));
+    engine::Engine::AddSystem(engine::Ads::CreateAdsSystem());
 }
 
 void StopEngine() {

@@ -12,6 +12,8 @@ struct StartOptions {
     /// Settings database and logs.
     std::filesystem::path dataDir;
     std::filesystem::path assetsDir = "assets";
+    /// Report no network whatever the interfaces say.
+    bool offline = false;
 };
 
 /// Registers every reflected type (once per process): engine, framework and game.

@@ -57,6 +57,7 @@ int Run(const CommandLine& line) {
     options.headless = true;
     options.seed = line.seed;
     options.dataDir = line.dataDir;
+    options.offline = line.offline;
     StartEngine(options);
     if (engine::SceneManager::BuildList().empty()) {
         StopEngine();
