@@ -1,8 +1,10 @@
 #include "game/GameTypes.h"
 
+#include "game/Gamemanager.h"
 #include "game/demo/DemoTicker.h"
 
 void RegisterGameTypes() {
     DemoTicker::Register();
     DemoReceiver::Register();
+    Gamemanager::Register();
 }
