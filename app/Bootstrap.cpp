@@ -3,6 +3,7 @@
 #include "engine/EngineTypes.h"
 #include "engine/ads/Ads.h"
 #include "engine/app/App.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/data/DataFiles.h"
@@ -22,6 +23,7 @@ void RegisterAllTypes() {
     }
     registered = true;
     engine::RegisterEngineTypes();
+    engine::RegisterAudioTypes();
     VeltraFPSRuntime::RegisterFrameworkTypes();
     RegisterGameTypes();
 }
@@ -37,6 +39,8 @@ void StartEngine(const StartOptions& options) {
     engine::App::Reset();
     engine::App::SetForcedOffline(options.offline);
     engine::Engine::AddSystem(engine::Input::CreateInputSystem());
+    engine::Engine::AddSystem(engine::CreateAudioSystem(options.headless ? engine::AudioOutputMode::Null
+                                                                         : engine::AudioOutputMode::Device));
     engine::Resources::SetAssetsRoot(options.assetsDir);
     if (auto list = engine::LoadBuildList(); !list) {
         engine::Log::Error(list.Message());

@@ -1,5 +1,6 @@
 #include "engine/EngineTypes.h"
 
+#include "engine/anim/Animation.h"
 #include "engine/anim/AnimationCurve.h"
 #include "engine/data/DataFiles.h"
 #include "engine/level/LevelGeometry.h"
@@ -14,6 +15,7 @@ void RegisterEngineTypes() {
     Terrain::Register();
     LevelGeometry::Register();
     AnimationCurve::Register();
+    RegisterAnimationTypes();
     RegisterNavigationTypes();
 }
 

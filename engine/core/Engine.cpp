@@ -51,6 +51,10 @@ template <typename Hook> void ForEachRunningComponent(Hook&& hook) {
 void RunFixedSteps() {
     EngineState& state = State();
     detail::TimeState& clock = detail::Clock();
+    if (clock.timeScale <= 0.0f) {
+        // Paused: what is left of a capped frame waits until time runs again.
+        return;
+    }
     state.fixedAccumulator += clock.deltaTime;
     int steps = 0;
     const double step = clock.fixedDeltaTime;

@@ -95,7 +95,7 @@ void Scheduler::Resume(RoutineState& state) {
 
 void Scheduler::Finish(RoutineState& state) {
     state.finished = true;
-    state.finishedFrame = Time::FrameCount();
+    state.finishedPass = passCount;
     if (state.handleId != 0) {
         auto owned = byOwner.find(state.owner);
         if (owned != byOwner.end()) {
@@ -160,6 +160,7 @@ Scheduler::Queue& Scheduler::QueueFor(WaitKind kind) {
 bool Scheduler::Suspend(RoutineState& state, WaitRequest request) {
     state.kind = request.kind;
     state.object = nullptr;
+    state.suspendedFrame = Time::FrameCount();
     switch (request.kind) {
     case WaitKind::Seconds:
         state.deadline = Time::PreciseTime() + std::max(0.0f, request.seconds);
@@ -192,17 +193,22 @@ bool Scheduler::Suspend(RoutineState& state, WaitRequest request) {
 }
 
 bool Scheduler::IsReady(RoutineState& state) const {
+    // Waits of the frame queue issued during this frame (in a hook, or in an earlier pass) are for a
+    // later frame: one frame at least, and a wait object is stepped at most once per frame.
+    const bool laterFrame = state.suspendedFrame < Time::FrameCount();
     switch (state.kind) {
+    case WaitKind::NextFrame:
+        return laterFrame;
     case WaitKind::Seconds:
-        return Time::PreciseTime() >= state.deadline;
+        return laterFrame && Time::PreciseTime() >= state.deadline;
     case WaitKind::RealSeconds:
-        return Time::RealtimeSinceStartup() >= state.deadline;
+        return laterFrame && Time::RealtimeSinceStartup() >= state.deadline;
     case WaitKind::Object:
-        return !state.object->KeepWaiting();
+        return laterFrame && !state.object->KeepWaiting();
     case WaitKind::Child:
         // The parent goes on in the pass after the child's last step.
         return state.child == nullptr || state.child->stopped ||
-               (state.child->finished && state.child->finishedFrame < Time::FrameCount());
+               (state.child->finished && state.child->finishedPass < passCount);
     default:
         return true;
     }
@@ -220,8 +226,17 @@ void Scheduler::InsertOrdered(Queue& queue, Queue& additions) {
 }
 
 void Scheduler::RunQueue(Queue& queue) {
+    ++passCount;
     Queue batch;
     batch.swap(queue);
+    // Routines reach a queue from other passes too (a physics-step resume that then waits for the end
+    // of the frame); resume in start order regardless.
+    auto bySequence = [](const auto& a, const auto& b) {
+        return a->sequence < b->sequence;
+    };
+    if (!std::is_sorted(batch.begin(), batch.end(), bySequence)) {
+        std::stable_sort(batch.begin(), batch.end(), bySequence);
+    }
     Queue kept;
     kept.reserve(batch.size());
     for (auto& state : batch) {
@@ -244,6 +259,20 @@ void Scheduler::RunQueue(Queue& queue) {
     // What was suspended during the pass waits for the next one.
     InsertOrdered(kept, queue);
     queue.swap(kept);
+}
+
+void Scheduler::ReleaseStopped() {
+    Queue released;
+    for (Queue* queue : {&frameQueue, &fixedQueue, &endQueue}) {
+        const auto split = std::stable_partition(queue->begin(), queue->end(),
+                                                 [](const auto& state) { return !state->stopped; });
+        released.insert(released.end(), std::make_move_iterator(split),
+                        std::make_move_iterator(queue->end()));
+        queue->erase(split, queue->end());
+    }
+    // The frames are destroyed here, once the queues are consistent again (a local's destructor may
+    // start another routine).
+    released.clear();
 }
 
 void Scheduler::RunFrameQueue() {

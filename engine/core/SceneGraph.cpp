@@ -122,9 +122,7 @@ void SceneGraph::ActivateHierarchy(SceneObject& root) {
     }
 }
 
-namespace {
-
-void DeactivateHierarchy(SceneObject& root) {
+void SceneGraph::DeactivateHierarchy(SceneObject& root) {
     if (!root.ActiveSelf()) {
         return;
     }
@@ -138,8 +136,6 @@ void DeactivateHierarchy(SceneObject& root) {
         DeactivateHierarchy(child->GetSceneObject());
     }
 }
-
-} // namespace
 
 void SceneGraph::SetActive(SceneObject& object, bool value) {
     if (object.activeSelf == value) {
@@ -181,9 +177,13 @@ void SceneGraph::MarkDestroyed(Object& object) {
     if (auto* sceneObject = dynamic_cast<SceneObject*>(&object)) {
         std::vector<SceneObject*> hierarchy;
         CollectHierarchy(*sceneObject, hierarchy);
+        // Each member is queued: one detached before the flush must still go, as it reads as marked.
+        // Members still below the root are freed with it and then resolve to null.
         for (SceneObject* member : hierarchy) {
             member->destroyMarked = true;
+            Pending().destroyed.push_back(member->GetInstanceId());
         }
+        return;
     } else if (dynamic_cast<Transform*>(&object) != nullptr) {
         Log::Error(fmt::format("{}: a transform cannot be destroyed; destroy its object instead",
                                ObjectPath(static_cast<Transform&>(object).GetSceneObject())));
@@ -212,6 +212,7 @@ void FreeHierarchy(SceneObject& root) {
             Hooks::Disable(*component);
         }
     }
+    detail::Scheduler::Get().ReleaseStopped();
     for (SceneObject* object : hierarchy) {
         for (const auto& component : object->Components()) {
             if (component->HasBeenCreated()) {
@@ -241,6 +242,7 @@ void SceneGraph::Discard(SceneObject& root) {
 
 void SceneGraph::FreeComponent(Component& component) {
     StopComponent(component);
+    detail::Scheduler::Get().ReleaseStopped();
     Hooks::Disable(component);
     if (component.created) {
         Hooks::Destroy(component);
@@ -290,6 +292,7 @@ void SceneGraph::UnloadScene(Scene& scene) {
             Hooks::Disable(*component);
         }
     }
+    detail::Scheduler::Get().ReleaseStopped();
     for (SceneObject* object : objects) {
         for (const auto& component : object->Components()) {
             if (component->created) {

@@ -215,12 +215,18 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
     const Vector3 position = GetPosition();
     const Quaternion rotation = GetRotation();
     const Vector3 scale = GetLossyScale();
+    SceneObject& self = GetSceneObject();
+    // Moving in or out of an inactive branch activates or deactivates like SetActive: disable hooks
+    // run (and routines stop) while the object still hangs where it was, creation and enable after.
+    const bool wasActive = self.ActiveInHierarchy();
+    if (wasActive && newParent != nullptr && !newParent->GetSceneObject().ActiveInHierarchy()) {
+        SceneGraph::DeactivateHierarchy(self);
+    }
     if (parent != nullptr) {
         auto& siblings = parent->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
-    SceneObject& self = GetSceneObject();
     if (newParent != nullptr) {
         newParent->children.push_back(this);
         Scene* parentScene = newParent->GetSceneObject().GetScene();
@@ -240,6 +246,9 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         }
     }
     MarkDirty();
+    if (!wasActive && self.ActiveInHierarchy()) {
+        SceneGraph::ActivateHierarchy(self);
+    }
 }
 
 Transform& Transform::Root() {

@@ -114,7 +114,8 @@ void Codec<EventList>::Read(EventList& out, const Value& value, ReadContext& con
             call.passEventArgument = pass->AsBool();
         }
         if (const Value* argument = entry.Find("argument")) {
-            if (argument->IsMap() && argument->Find("ref") != nullptr) {
+            // A reference argument: {"ref": id} in files, an object id in copies (remapped by the reader).
+            if (argument->IsReference() || (argument->IsMap() && argument->Find("ref") != nullptr)) {
                 Object* object = detail::ReadReference(*argument, context);
                 call.argument = object != nullptr ? Value(object->GetInstanceId()) : Value();
             } else {

@@ -66,8 +66,10 @@ void ReadObjectHeader(const Value& entry, SceneObject& object, ReadContext& cont
 }
 
 Object* AdaptReference(Object* object, std::type_index expected) {
+    // A prefab stands for its template root; an object of the file for itself (so that an object id
+    // can fill a transform or component field).
     auto* prefab = dynamic_cast<Prefab*>(object);
-    SceneObject* root = prefab != nullptr ? prefab->Root() : nullptr;
+    SceneObject* root = prefab != nullptr ? prefab->Root() : dynamic_cast<SceneObject*>(object);
     if (root == nullptr) {
         return nullptr;
     }

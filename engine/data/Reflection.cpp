@@ -283,7 +283,9 @@ Value WritePolymorphic(std::type_index declared, const void* instance, const Typ
     }
     Value map = Value::MakeMap();
     map.Set("type", Value(actual->Name()));
-    for (auto& [name, value] : actual->WriteFields(instance, context).AsMembers()) {
+    // Kept in a local: a range over a member of the temporary would outlive it.
+    Value fields = actual->WriteFields(instance, context);
+    for (auto& [name, value] : fields.AsMembers()) {
         map.Set(name, std::move(value));
     }
     return map;

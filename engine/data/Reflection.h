@@ -256,7 +256,8 @@ template <typename T> struct Codec {
                 out = static_cast<T>(raw);
             }
         } else if constexpr (std::is_integral_v<T>) {
-            if (!value.IsNumber()) {
+            if (!value.IsNumber() ||
+                (!value.IsInt() && value.AsNumber() != static_cast<double>(value.AsInt()))) {
                 context.Fail("expected a whole number");
                 return;
             }

@@ -15,6 +15,8 @@ struct Cache {
     std::filesystem::path root = "assets";
     std::unordered_map<std::string, Loader> loaders;
     std::unordered_map<std::string, std::unique_ptr<Asset>> assets;
+    /// Other spellings of a cached asset's path ("data/x" for "data/x.json").
+    std::unordered_map<std::string, std::string> aliases;
     /// Paths that failed, so a missing asset is reported once, not every frame.
     std::unordered_map<std::string, bool> failed;
 };
@@ -86,6 +88,11 @@ Asset* Load(std::string_view assetPath) {
     if (const auto found = cache.assets.find(path); found != cache.assets.end()) {
         return found->second.get();
     }
+    if (const auto alias = cache.aliases.find(path); alias != cache.aliases.end()) {
+        if (const auto found = cache.assets.find(alias->second); found != cache.assets.end()) {
+            return found->second.get();
+        }
+    }
     if (cache.failed.contains(path)) {
         return nullptr;
     }
@@ -115,6 +122,14 @@ Asset* Load(std::string_view assetPath) {
     if (!std::filesystem::exists(file, error)) {
         return fail(fmt::format("{}: file not found", shown));
     }
+    // One asset per file, however the path was written ("data/x", "data/x.json", "data/../data/x.json").
+    const std::string filePath = file.lexically_relative(cache.root).generic_string();
+    if (filePath != path) {
+        cache.aliases[path] = filePath;
+    }
+    if (const auto found = cache.assets.find(filePath); found != cache.assets.end()) {
+        return found->second.get();
+    }
     const auto loader = cache.loaders.find(Lower(file.extension().string()));
     if (loader == cache.loaders.end()) {
         return fail(fmt::format("{}: no loader for files of type '{}'", shown, file.extension().string()));
@@ -123,7 +138,7 @@ Asset* Load(std::string_view assetPath) {
     if (!loaded) {
         return fail(loaded.Message());
     }
-    return Add(path, std::move(loaded.Value()));
+    return Add(filePath, std::move(loaded.Value()));
 }
 
 SceneObject* LoadPrefab(std::string_view assetPath) {
@@ -137,6 +152,7 @@ void Release(Asset& asset) {
 
 void Clear() {
     State().assets.clear();
+    State().aliases.clear();
     State().failed.clear();
 }
 

@@ -2,6 +2,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Transform.h"
 #include "engine/core/detail/SceneGraph.h"
 #include "engine/data/DataFiles.h"
 #include "engine/data/Json.h"
@@ -76,6 +77,13 @@ struct Pending {
     std::string place;
 };
 
+constexpr std::string_view kObjectKeys[] = {"id",     "name",       "tag",      "layer",
+                                            "active", "position",   "rotation", "scale",
+                                            "parent", "components", "prefab",   "overrides"};
+constexpr std::string_view kComponentKeys[] = {"id", "type", "enabled", "fields"};
+constexpr std::string_view kOverrideKeys[] = {"id",       "name",     "tag",   "layer",   "active",
+                                              "position", "rotation", "scale", "enabled", "fields"};
+
 class ObjectFileLoader {
 public:
     ObjectFileLoader(std::string_view sourceName, Scene& target) : source(sourceName), scene(target) {}
@@ -133,6 +141,16 @@ public:
 private:
     void Problem(std::string text) { problems.push_back(std::move(text)); }
 
+    /// A misspelled key would otherwise be dropped without a word.
+    template <std::size_t N>
+    void CheckKeys(const Value& entry, const std::string_view (&known)[N], const std::string& place) {
+        for (const auto& [key, value] : entry.AsMembers()) {
+            if (std::find(std::begin(known), std::end(known), key) == std::end(known)) {
+                Problem(fmt::format("{}: unknown key '{}'", place, key));
+            }
+        }
+    }
+
     std::string Place(long long id) const { return fmt::format("{}: object {}", source, id); }
 
     bool Register(LocalKey key, Object* object) {
@@ -163,6 +181,7 @@ private:
             return;
         }
         objectsById[id] = object;
+        CheckKeys(entry, kObjectKeys, Place(id));
         ReadObjectHeader(id, entry, *object);
         if (const Value* components = entry.Find("components")) {
             CreateComponents(id, *components, *object);
@@ -219,6 +238,21 @@ private:
                 continue;
             }
             const TypeInfo* type = TypeRegistry::Find(typeName->AsString());
+            if (type != nullptr) {
+                CheckKeys(entry, kComponentKeys, fmt::format("{} ({})", Place(objectId), type->Name()));
+            }
+            if (type != nullptr && type->Id() == std::type_index(typeid(Transform))) {
+                // Every object has its transform already: the entry sets that one.
+                Transform& transform = object.GetTransform();
+                if (idValue != nullptr && idValue->IsNumber()) {
+                    Register({idValue->AsInt(), 0}, &transform);
+                }
+                if (const Value* fields = entry.Find("fields")) {
+                    pending.push_back(
+                        {&transform, fields, fmt::format("{} ({})", Place(objectId), type->Name())});
+                }
+                continue;
+            }
             std::unique_ptr<Object> created = type != nullptr ? type->CreateObject() : nullptr;
             if (dynamic_cast<Component*>(created.get()) == nullptr) {
                 Problem(
@@ -252,6 +286,7 @@ private:
                 continue;
             }
             const std::string place = fmt::format("{}, inner object {}", Place(instanceId), inner->AsInt());
+            CheckKeys(entry, kOverrideKeys, place);
             if (auto* object = dynamic_cast<SceneObject*>(found->second)) {
                 FileReader reader(locals);
                 reader.SetPlace(place);

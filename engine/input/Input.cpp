@@ -1,77 +1,166 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/Cursor.h"
+#include "engine/input/detail/InputState.h"
 
-#include <bitset>
-#include <map>
+#include <fmt/format.h>
 
 namespace engine::Input {
 namespace {
 
-constexpr std::size_t kKeySlots = 512;
+using detail::GlobalInput;
+using detail::VirtualAxes;
 
-struct InputState {
-    std::bitset<kKeySlots> raw;
-    std::bitset<kKeySlots> current;
-    std::bitset<kKeySlots> previous;
-    std::map<std::string, float, std::less<>> axes;
-};
-
-InputState& State() {
-    static InputState state;
-    return state;
+KeyCode MouseKey(int button) {
+    const int count = static_cast<int>(KeyCode::Mouse6) - static_cast<int>(KeyCode::Mouse0) + 1;
+    return button >= 0 && button < count ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button)
+                                         : KeyCode::None;
 }
-
-std::size_t Slot(KeyCode key) {
-    const auto value = static_cast<std::size_t>(key);
-    return value < kKeySlots ? value : 0;
-}
-
-class InputSystem final : public EngineSystem {
-public:
-    void PollDevices() override {
-        InputState& state = State();
-        state.previous = state.current;
-        state.current = state.raw;
-    }
-};
 
 } // namespace
 
 bool GetKey(KeyCode key) {
-    return State().current.test(Slot(key));
+    return GlobalInput().keys.Held(key);
 }
 
 bool GetKeyDown(KeyCode key) {
-    return State().current.test(Slot(key)) && !State().previous.test(Slot(key));
+    return GlobalInput().keys.Down(key);
 }
 
 bool GetKeyUp(KeyCode key) {
-    return !State().current.test(Slot(key)) && State().previous.test(Slot(key));
+    return GlobalInput().keys.Up(key);
+}
+
+bool GetMouseButton(int button) {
+    return GetKey(MouseKey(button));
+}
+
+bool GetMouseButtonDown(int button) {
+    return GetKeyDown(MouseKey(button));
+}
+
+bool GetMouseButtonUp(int button) {
+    return GetKeyUp(MouseKey(button));
+}
+
+float GetAxis(std::string_view axis) {
+    return GlobalInput().axes.Value(axis, VirtualAxes::Reading::Smoothed);
 }
 
 float GetAxisRaw(std::string_view axis) {
-    const auto found = State().axes.find(axis);
-    return found == State().axes.end() ? 0.0f : found->second;
+    return GlobalInput().axes.Value(axis, VirtualAxes::Reading::Raw);
+}
+
+bool GetButton(std::string_view button) {
+    return GlobalInput().axes.Button(button, VirtualAxes::Edge::Held, GlobalInput().keys);
+}
+
+bool GetButtonDown(std::string_view button) {
+    return GlobalInput().axes.Button(button, VirtualAxes::Edge::Down, GlobalInput().keys);
+}
+
+bool GetButtonUp(std::string_view button) {
+    return GlobalInput().axes.Button(button, VirtualAxes::Edge::Up, GlobalInput().keys);
+}
+
+int TouchCount() {
+    return static_cast<int>(Touches().size());
+}
+
+Touch GetTouch(int index) {
+    const std::vector<Touch>& touches = Touches();
+    if (index < 0 || index >= static_cast<int>(touches.size())) {
+        Log::Error(
+            fmt::format("Input::GetTouch: index {} is out of range ({} touches)", index, touches.size()));
+        return Touch{};
+    }
+    return touches[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Touches() {
+    return GlobalInput().touches.Touches();
+}
+
+Vector2 MousePosition() {
+    return GlobalInput().mousePosition;
+}
+
+Vector2 MouseScrollDelta() {
+    return Vector2{0.0f, GlobalInput().readings.scrollDelta};
+}
+
+bool MousePresent() {
+    return GlobalInput().mousePresent;
+}
+
+void SetMouseAsTouch(bool enabled) {
+    GlobalInput().mouseAsTouch = enabled;
+}
+
+bool MouseAsTouch() {
+    return GlobalInput().mouseAsTouch;
+}
+
+void SetAxisTable(std::vector<InputAxis> table) {
+    GlobalInput().axes.SetTable(std::move(table));
+}
+
+const std::vector<InputAxis>& AxisTable() {
+    return GlobalInput().axes.Table();
 }
 
 void SetKeyState(KeyCode key, bool down) {
-    if (key != KeyCode::None) {
-        State().raw.set(Slot(key), down);
-    }
+    GlobalInput().keys.Set(key, down);
 }
 
 void SetAxisState(std::string_view axis, float value) {
-    State().axes[std::string(axis)] = value;
+    GlobalInput().axes.SetHeld(axis, value);
+}
+
+Result<bool> ScriptTouch(int fingerId, TouchPhase phase, Vector2 position) {
+    if (fingerId < 0) {
+        return Result<bool>::Failure(
+            fmt::format("finger {}: scripted fingers are numbered from 0", fingerId));
+    }
+    detail::TouchTracker& touches = GlobalInput().touches;
+    const bool down = touches.IsDown(fingerId);
+    if (phase == TouchPhase::Began && down) {
+        return Result<bool>::Failure(fmt::format("finger {} is already down", fingerId));
+    }
+    if (phase != TouchPhase::Began && !down) {
+        return Result<bool>::Failure(
+            fmt::format("finger {} is not down, so it cannot be {}", fingerId, TouchPhaseName(phase)));
+    }
+    switch (phase) {
+    case TouchPhase::Began:
+        touches.Press(fingerId, position);
+        break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+        touches.Move(fingerId, position);
+        break;
+    case TouchPhase::Ended:
+        touches.Release(fingerId, position);
+        break;
+    case TouchPhase::Canceled:
+        touches.Cancel(fingerId);
+        break;
+    }
+    return true;
 }
 
 void ResetState() {
-    State() = InputState{};
-}
-
-std::shared_ptr<EngineSystem> CreateInputSystem() {
-    ResetState();
-    return std::make_shared<InputSystem>();
+    detail::InputState& state = GlobalInput();
+    state.keys.Clear();
+    state.axes.Reset();
+    state.touches.Clear();
+    state.mousePosition = Vector2{0.0f, 0.0f};
+    state.pendingMouseDelta = Vector2{0.0f, 0.0f};
+    state.pendingScroll = 0.0f;
+    state.mousePresent = false;
+    state.controllerAxes.fill(0.0f);
+    state.readings = detail::AnalogReadings{};
 }
 
 } // namespace engine::Input

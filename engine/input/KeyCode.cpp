@@ -18,6 +18,12 @@ const std::vector<std::pair<KeyCode, std::string>>& Table() {
             {KeyCode::Escape, "escape"},
             {KeyCode::Space, "space"},
             {KeyCode::Delete, "delete"},
+            {KeyCode::KeypadEnter, "enter"},
+            {KeyCode::Insert, "insert"},
+            {KeyCode::Home, "home"},
+            {KeyCode::End, "end"},
+            {KeyCode::PageUp, "page up"},
+            {KeyCode::PageDown, "page down"},
             {KeyCode::UpArrow, "up"},
             {KeyCode::DownArrow, "down"},
             {KeyCode::RightArrow, "right"},
@@ -43,6 +49,10 @@ const std::vector<std::pair<KeyCode, std::string>>& Table() {
         for (int button = 0; button <= 6; ++button) {
             entries.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button),
                                  "mouse " + std::to_string(button));
+        }
+        for (int button = 0; button < kJoystickButtonCount; ++button) {
+            entries.emplace_back(static_cast<KeyCode>(static_cast<int>(KeyCode::JoystickButton0) + button),
+                                 "joystick button " + std::to_string(button));
         }
         return entries;
     }();

@@ -50,10 +50,16 @@ enum class KeyCode : int {
     Y,
     Z,
     Delete = 127,
+    KeypadEnter = 271,
     UpArrow = 273,
     DownArrow = 274,
     RightArrow = 275,
     LeftArrow = 276,
+    Insert = 277,
+    Home = 278,
+    End = 279,
+    PageUp = 280,
+    PageDown = 281,
     F1 = 282,
     F2,
     F3,
@@ -79,7 +85,32 @@ enum class KeyCode : int {
     Mouse4,
     Mouse5,
     Mouse6,
+    /// Game controller buttons, in the controller's standard button order (A, B, X, Y, back, guide,
+    /// start, left stick, right stick, left shoulder, right shoulder, d-pad up, down, left, right).
+    JoystickButton0 = 330,
+    JoystickButton1,
+    JoystickButton2,
+    JoystickButton3,
+    JoystickButton4,
+    JoystickButton5,
+    JoystickButton6,
+    JoystickButton7,
+    JoystickButton8,
+    JoystickButton9,
+    JoystickButton10,
+    JoystickButton11,
+    JoystickButton12,
+    JoystickButton13,
+    JoystickButton14,
+    JoystickButton15,
+    JoystickButton16,
+    JoystickButton17,
+    JoystickButton18,
+    JoystickButton19,
 };
+
+/// How many joystick buttons the table numbers (JoystickButton0 and the ones after it).
+inline constexpr int kJoystickButtonCount = 20;
 
 /// The key's name in the key-code table ("w", "space", "left shift", "mouse 0"); empty when unknown.
 std::string_view KeyCodeName(KeyCode key);

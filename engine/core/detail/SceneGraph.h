@@ -24,6 +24,8 @@ public:
     static void SetActive(SceneObject& object, bool value);
     /// Runs creation and enable hooks for everything active below `root` (after a load or a copy).
     static void ActivateHierarchy(SceneObject& root);
+    /// Stops the routines of `root`'s hierarchy and runs its disable hooks, before it becomes inactive.
+    static void DeactivateHierarchy(SceneObject& root);
     static bool IsLive(const Scene& scene);
     static void SetLive(Scene& scene, bool live);
     /// Moves a root hierarchy into another scene.

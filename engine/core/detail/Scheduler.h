@@ -25,7 +25,10 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     std::shared_ptr<RoutineState> child;
     bool finished = false;
     bool stopped = false;
-    long long finishedFrame = 0;
+    /// The frame the current wait was issued in: frame waits come due in a later frame only.
+    long long suspendedFrame = 0;
+    /// The routine pass the routine ended in; a parent waiting on it goes on in a later pass.
+    std::uint64_t finishedPass = 0;
 
     RoutineState() = default;
     RoutineState(const RoutineState&) = delete;
@@ -52,6 +55,10 @@ public:
 
     bool Suspend(RoutineState& state, WaitRequest request);
 
+    /// Frees the frames of stopped routines still queued (call before their owners are freed, so that
+    /// a routine's locals never outlive its component). Not from inside a routine pass.
+    void ReleaseStopped();
+
 private:
     using Queue = std::vector<std::shared_ptr<RoutineState>>;
 
@@ -71,6 +78,7 @@ private:
     Queue endQueue;
     std::uint64_t nextSequence = 1;
     std::uint64_t nextHandle = 1;
+    std::uint64_t passCount = 0;
 };
 
 } // namespace engine::detail

@@ -1,0 +1,11 @@
+#include "framework/core/ScriptableMapping.h"
+
+#include "engine/data/Reflection.h"
+
+namespace VeltraFPSRuntime {
+
+void ScriptableMapping::Register() {
+    engine::TypeBuilder<ScriptableMapping>("ScriptableMapping");
+}
+
+} // namespace VeltraFPSRuntime
