@@ -2,6 +2,7 @@
 
 #include "engine/EngineTypes.h"
 #include "engine/ads/Ads.h"
+#include "engine/anim/Animation.h"
 #include "engine/app/App.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
@@ -9,8 +10,12 @@
 #include "engine/data/DataFiles.h"
 #include "engine/data/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/input/WindowEvents.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Render.h"
 #include "engine/settings/Settings.h"
+#include "engine/ui/Ui.h"
 #include "framework/FrameworkTypes.h"
 #include "game/GameTypes.h"
 
@@ -23,10 +28,46 @@ void RegisterAllTypes() {
     }
     registered = true;
     engine::RegisterEngineTypes();
-    engine::RegisterAudioTypes();
     VeltraFPSRuntime::RegisterFrameworkTypes();
     RegisterGameTypes();
 }
+
+namespace {
+
+engine::RenderMode RenderModeFor(Display display) {
+    switch (display) {
+    case Display::Window:
+        return engine::RenderMode::Window;
+    case Display::Offscreen:
+        return engine::RenderMode::Offscreen;
+    case Display::Headless:
+        break;
+    }
+    return engine::RenderMode::Headless;
+}
+
+/// Window focus and minimising drive the app's pause notifications; closing the window quits.
+void ListenToWindow() {
+    engine::WindowEvents::AddListener([](const engine::WindowEvent& event) {
+        switch (event.type) {
+        case engine::WindowEventType::QuitRequested:
+            engine::Engine::Quit();
+            break;
+        case engine::WindowEventType::FocusLost:
+        case engine::WindowEventType::Minimized:
+            engine::App::NotifyPause(true);
+            break;
+        case engine::WindowEventType::FocusGained:
+        case engine::WindowEventType::Restored:
+            engine::App::NotifyPause(false);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+} // namespace
 
 void StartEngine(const StartOptions& options) {
     RegisterAllTypes();
@@ -35,20 +76,30 @@ void StartEngine(const StartOptions& options) {
     config.fixedDeltaTime = options.fixedDeltaTime;
     engine::Engine::Initialize(config);
     engine::InstallDataModule();
+    engine::Resources::SetAssetsRoot(options.assetsDir);
     engine::Ads::Reset();
     engine::App::Reset();
     engine::App::SetForcedOffline(options.offline);
-    engine::Engine::AddSystem(engine::Input::CreateInputSystem());
-    engine::Engine::AddSystem(engine::CreateAudioSystem(options.headless ? engine::AudioOutputMode::Null
-                                                                         : engine::AudioOutputMode::Device));
-    engine::Resources::SetAssetsRoot(options.assetsDir);
+    const bool window = options.display == Display::Window;
+    const auto dataDir = options.dataDir.empty() ? engine::Settings::DefaultDataDir() : options.dataDir;
+    engine::Settings::OpenDefault(dataDir);
     if (auto list = engine::LoadBuildList(); !list) {
         engine::Log::Error(list.Message());
     }
-    const auto dataDir = options.dataDir.empty() ? engine::Settings::DefaultDataDir() : options.dataDir;
-    engine::Settings::OpenDefault(dataDir);
-    engine::Engine::AddSystem(engine::CreateNavigationSystem(dataDir / "navcache"));
+
+    // Systems run in this order within each stage of the frame.
+    engine::Engine::AddSystem(engine::Input::CreateInputSystem({.devices = window}));
     engine::Engine::AddSystem(engine::Ads::CreateAdsSystem());
+    engine::Engine::AddSystem(engine::CreateUiSystem());
+    engine::Engine::AddSystem(engine::CreatePhysicsSystem());
+    engine::Engine::AddSystem(engine::CreateNavigationSystem(dataDir / "navcache"));
+    engine::Engine::AddSystem(engine::CreateAnimationSystem());
+    engine::Engine::AddSystem(
+        engine::CreateAudioSystem(window ? engine::AudioOutputMode::Device : engine::AudioOutputMode::Null));
+    engine::Engine::AddSystem(engine::CreateRenderSystem(RenderModeFor(options.display)));
+    if (window) {
+        ListenToWindow();
+    }
 }
 
 void StopEngine() {

@@ -5,8 +5,15 @@
 
 namespace veltra {
 
+enum class Display {
+    Headless,  ///< no window, no GL, no audio device
+    Window,    ///< a real window, the sound device, SDL input devices
+    Offscreen, ///< a real GL context without a visible window (screenshots without a display), no audio
+               ///< device
+};
+
 struct StartOptions {
-    bool headless = false;
+    Display display = Display::Headless;
     std::uint64_t seed = 0;
     float fixedDeltaTime = 0.02f;
     /// Settings database and logs.

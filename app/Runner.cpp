@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/Render.h"
+#include "engine/render/Window.h"
 
 #include <fmt/format.h>
 
@@ -43,18 +45,18 @@ int Run(const CommandLine& line) {
         }
         scenario = std::move(loaded.Value());
     }
-    if (line.screenshot) {
-        std::fprintf(stderr, "veltra: --screenshot needs the renderer, which this build does not have yet\n");
-        return 2;
-    }
-    if (!line.headless) {
-        std::fprintf(stderr,
-                     "veltra: the windowed game needs the renderer, which this build does not have yet; "
-                     "running headless\n");
-    }
-
     StartOptions options;
-    options.headless = true;
+    if (!line.headless) {
+        const auto opened = engine::Window::Open("Veltra", 1280, 720);
+        if (!opened) {
+            std::fprintf(stderr, "veltra: %s\n", opened.Message().c_str());
+            return 2;
+        }
+        options.display = Display::Window;
+    } else if (line.screenshot) {
+        // A screenshot needs a GL context; without a window it draws offscreen.
+        options.display = Display::Offscreen;
+    }
     options.seed = line.seed;
     options.dataDir = line.dataDir;
     options.offline = line.offline;
@@ -74,17 +76,25 @@ int Run(const CommandLine& line) {
     }
 
     FrameStatistics statistics;
-    const long long frames = line.frames.value_or(kDefaultHeadlessFrames);
-    for (long long frame = 0; frame < frames && !engine::Engine::IsQuitRequested(); ++frame) {
+    // Windowed games run until they quit; headless runs have a frame budget.
+    const long long frames = line.frames.value_or(line.headless ? kDefaultHeadlessFrames : -1);
+    auto previous = std::chrono::steady_clock::now();
+    for (long long frame = 0; (frames < 0 || frame < frames) && !engine::Engine::IsQuitRequested(); ++frame) {
         if (scenario) {
             scenario->Apply(frame);
         }
         const auto start = std::chrono::steady_clock::now();
-        engine::Engine::RunFrame(line.frameDelta);
+        const float delta =
+            line.headless ? line.frameDelta : std::chrono::duration<float>(start - previous).count();
+        previous = start;
+        engine::Engine::RunFrame(delta);
         statistics.Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
 
     int exitCode = 0;
+    if (line.screenshot && !engine::Render::SaveScreenshot(*line.screenshot)) {
+        exitCode = 1;
+    }
     if (line.dump &&
         !WriteDump(*line.dump, scenario ? scenario->Snapshots() : std::map<std::string, engine::Value>{})) {
         exitCode = 1;
@@ -93,6 +103,7 @@ int Run(const CommandLine& line) {
         std::printf("%s\n", statistics.Report().c_str());
     }
     StopEngine();
+    engine::Window::Close();
     return exitCode;
 }
 

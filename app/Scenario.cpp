@@ -6,6 +6,8 @@
 #include "engine/data/EventList.h"
 #include "engine/data/Json.h"
 #include "engine/input/Input.h"
+#include "engine/input/Touch.h"
+#include "engine/ui/EventSystem.h"
 
 #include <algorithm>
 #include <fmt/format.h>
@@ -44,6 +46,21 @@ std::optional<std::string> CheckStep(const engine::Value& step) {
         const engine::Value* operation = call->Find("operation");
         if (object == nullptr || !object->IsString() || operation == nullptr || !operation->IsString()) {
             return "a call step needs \"object\" (a path) and \"operation\" (a name)";
+        }
+    }
+    if (const engine::Value* click = step.Find("click"); click != nullptr && !click->IsString()) {
+        return "a click step needs the object path of an interface element";
+    }
+    if (const engine::Value* touch = step.Find("touch")) {
+        const engine::Value* finger = touch->Find("finger");
+        const engine::Value* phase = touch->Find("phase");
+        const engine::Value* x = touch->Find("x");
+        const engine::Value* y = touch->Find("y");
+        if (finger == nullptr || !finger->IsInt() || phase == nullptr || !phase->IsString() ||
+            !engine::TouchPhaseFromName(phase->AsString()) || x == nullptr || !x->IsNumber() ||
+            y == nullptr || !y->IsNumber()) {
+            return "a touch step needs \"finger\", \"phase\" (began, moved, stationary, ended or cancelled), "
+                   "\"x\" and \"y\"";
         }
     }
     if (const engine::Value* name = step.Find("snapshot"); name != nullptr && !name->IsString()) {
@@ -124,8 +141,19 @@ void Scenario::Run(const Step& step) {
         }
     } else if (const engine::Value* name = action.Find("snapshot")) {
         snapshots[name->AsString()] = MakeSnapshot();
-    } else if (action.Find("click") != nullptr || action.Find("touch") != nullptr) {
-        fail("interface clicks and touches need the interface event system, which this build does not have");
+    } else if (const engine::Value* click = action.Find("click")) {
+        if (!engine::EventSystem::ClickByPath(click->AsString())) {
+            fail(fmt::format("the click on '{}' was not delivered", click->AsString()));
+        }
+    } else if (const engine::Value* touch = action.Find("touch")) {
+        const auto phase = engine::TouchPhaseFromName(touch->Find("phase")->AsString());
+        const engine::Vector2 position{static_cast<float>(touch->Find("x")->AsNumber()),
+                                       static_cast<float>(touch->Find("y")->AsNumber())};
+        const engine::Result<bool> touched =
+            engine::Input::ScriptTouch(static_cast<int>(touch->Find("finger")->AsInt()), *phase, position);
+        if (!touched) {
+            fail(touched.Message());
+        }
     }
 }
 

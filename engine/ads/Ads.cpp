@@ -165,6 +165,8 @@ void RefreshVisible() {
 
 class AdsSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "ads"; }
+
     void PollDevices() override {
         AdsState& state = State();
         if (state.shown.fullScreen) {

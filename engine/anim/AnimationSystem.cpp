@@ -13,6 +13,8 @@ namespace {
 
 class AnimationSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "animation"; }
+
     void Animate(float deltaTime) override {
         // Hooks may enable, disable or destroy animators: work on a snapshot and skip what stopped running.
         snapshot.clear();

@@ -185,8 +185,9 @@ public:
     void ApplyBuiltinRootMotion();
 
     // IK, set in the IK pass hook (OnAnimatorIK); goals last for one pass and their weights start at 0.
-    // Positions are of the end bone (ankle, wrist) in world space; rotations are world rotations of a bone
-    // in its bind pose relative to the character.
+    // A position goal is where the end bone (ankle, wrist) goes, in world space. A rotation goal is the end
+    // bone's world rotation measured from its bind pose: for a skeleton bound with unrotated bones (as the
+    // soldier rig is) simply the bone's world rotation.
     void SetIKPosition(AvatarIKGoal goal, const Vector3& position);
     void SetIKRotation(AvatarIKGoal goal, const Quaternion& rotation);
     /// 0 leaves the limb as animated, 1 puts the end bone on the goal.

@@ -33,6 +33,8 @@ const char* ModeName(AudioOutputMode mode) {
 /// step with the frame after the late-frame hooks (the listener and sources have moved by then).
 class AudioSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "audio"; }
+
     explicit AudioSystem(AudioOutputMode requested) {
         AudioOutputMode mode = AudioOutputMode::Null;
         if (requested == AudioOutputMode::Device) {

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include <string_view>
+
 namespace engine {
 namespace {
 
@@ -155,13 +157,33 @@ void RunFrame(float realDeltaSeconds) {
 }
 
 void AddSystem(std::shared_ptr<EngineSystem> system) {
-    if (system != nullptr) {
-        State().systems.push_back(std::move(system));
+    if (system == nullptr) {
+        return;
     }
+    auto& systems = State().systems;
+    const std::string_view kind = system->Kind();
+    if (!kind.empty()) {
+        for (auto& existing : systems) {
+            if (existing->Kind() == kind) {
+                existing = std::move(system);
+                return;
+            }
+        }
+    }
+    systems.push_back(std::move(system));
 }
 
 void RemoveSystem(const EngineSystem* system) {
     std::erase_if(State().systems, [&](const auto& owned) { return owned.get() == system; });
+}
+
+EngineSystem* FindSystem(std::string_view kind) {
+    for (const auto& system : State().systems) {
+        if (system->Kind() == kind) {
+            return system.get();
+        }
+    }
+    return nullptr;
 }
 
 const std::vector<std::shared_ptr<EngineSystem>>& Systems() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -14,6 +15,10 @@ class Scene;
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+
+    /// The module this system serves ("render", "audio"...). Adding a system of a kind that is already
+    /// there replaces the old one in its place, so a test can swap in another output. Empty: never replaced.
+    virtual const char* Kind() const { return ""; }
 
     /// Step 2: poll devices and dispatch interface pointer events (also at time scale 0).
     virtual void PollDevices() {}
@@ -61,8 +66,11 @@ bool IsInitialized();
 /// Runs one frame of `realDeltaSeconds` of real time.
 void RunFrame(float realDeltaSeconds);
 
+/// Adds a system, or replaces the one of the same kind where it stands.
 void AddSystem(std::shared_ptr<EngineSystem> system);
 void RemoveSystem(const EngineSystem* system);
+/// The system of a kind, or null.
+EngineSystem* FindSystem(std::string_view kind);
 const std::vector<std::shared_ptr<EngineSystem>>& Systems();
 
 /// Asks the loop to end (the application quit request); hooks see IsQuitting() from then on.

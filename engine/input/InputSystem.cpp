@@ -10,6 +10,8 @@ namespace {
 
 class InputSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "input"; }
+
     explicit InputSystem(const InputSystemOptions& options) {
         if (options.devices) {
             devices = std::make_unique<detail::SdlDevices>();

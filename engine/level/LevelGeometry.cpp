@@ -3,10 +3,13 @@
 #include "engine/core/Find.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Reflection.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <array>
+#include <map>
 
 namespace engine {
 namespace {
@@ -82,6 +85,21 @@ LevelTriangles LevelGeometry::BuildTriangles() const {
         AppendShapeTriangles(shapes[index], toWorld, static_cast<std::uint32_t>(index), triangles);
     }
     return triangles;
+}
+
+void LevelGeometry::OnStart() {
+    // Shapes grouped by physics material, each group one collider in this object's local space.
+    std::map<const Asset*, LevelTriangles> groups;
+    const Matrix4 identity(1.0f);
+    for (std::size_t index = 0; index < shapes.size(); ++index) {
+        AppendShapeTriangles(shapes[index], identity, static_cast<std::uint32_t>(index),
+                             groups[shapes[index].physicsMaterial.Get()]);
+    }
+    for (auto& [material, triangles] : groups) {
+        auto* collider = GetSceneObject().AddComponent<MeshCollider>();
+        collider->SetMaterial(dynamic_cast<PhysicsMaterial*>(const_cast<Asset*>(material)));
+        collider->SetMesh(std::move(triangles.vertices), std::move(triangles.indices));
+    }
 }
 
 std::vector<LevelGeometry*> LevelGeometry::All() {

@@ -39,7 +39,9 @@ struct LevelTriangles {
     std::vector<std::uint32_t> triangleShape;
 };
 
-/// Static level geometry of a scene (walls, floors, ramps, boxes).
+/// Static level geometry of a scene (walls, floors, ramps, boxes). On its first frame it gives its
+/// object one static mesh collider per physics material, so queries and bodies meet the same surfaces
+/// that are drawn and walked on.
 class LevelGeometry final : public Component {
 public:
     const std::vector<LevelShape>& Shapes() const { return shapes; }
@@ -56,6 +58,9 @@ public:
     static std::vector<LevelGeometry*> All();
 
     static void Register();
+
+protected:
+    void OnStart() override;
 
 private:
     std::vector<LevelShape> shapes;

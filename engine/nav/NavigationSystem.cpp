@@ -14,6 +14,8 @@ namespace {
 /// Builds the navigation mesh of each loaded scene from its level geometry and moves the agents.
 class NavigationSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "navigation"; }
+
     explicit NavigationSystem(std::filesystem::path directory) : cacheDir(std::move(directory)) {}
 
     ~NavigationSystem() override { NavMesh::Clear(); }

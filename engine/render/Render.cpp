@@ -66,11 +66,15 @@ void EndFrame() {
 
 class HeadlessRenderSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "render"; }
+
     void Render() override { EndFrame(); }
 };
 
 class GlRenderSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "render"; }
+
     GlRenderSystem(bool closeWindowAtEnd)
         : ownsWindow(closeWindowAtEnd), generation(Window::ContextGeneration()) {
         auto made = std::make_unique<detail::FrameRenderer>();

@@ -35,6 +35,8 @@ namespace {
 
 class UiSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "ui"; }
+
     void PollDevices() override {
         input.FeedFrame();
         detail::PointerDispatcher& dispatcher = detail::PointerDispatcher::Get();

@@ -28,7 +28,6 @@ void StartHeadlessEngine(const std::filesystem::path& dataDir) {
     engine::Log::SetEcho(false);
     engine::Log::ClearCapture();
     veltra::StartOptions options;
-    options.headless = true;
     options.seed = 1;
     options.dataDir = dataDir;
     options.assetsDir = AssetsDir();

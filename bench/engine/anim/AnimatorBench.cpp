@@ -19,7 +19,6 @@ constexpr int kFire = engine::Animator::StringToHash("Fire");
 void StartEngine() {
     engine::Log::SetEcho(false);
     veltra::StartOptions options;
-    options.headless = true;
     options.dataDir = std::filesystem::temp_directory_path() / "veltra-anim-bench";
     options.assetsDir = VELTRA_ASSETS_DIR;
     veltra::StartEngine(options);

@@ -35,7 +35,6 @@ engine::LevelTriangles CampaignLevel() {
 void StartEngine() {
     engine::Log::SetEcho(false);
     veltra::StartOptions options;
-    options.headless = true;
     options.dataDir = std::filesystem::temp_directory_path() / "veltra-nav-bench";
     veltra::StartEngine(options);
 }

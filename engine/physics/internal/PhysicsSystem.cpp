@@ -21,6 +21,8 @@ namespace {
 
 class PhysicsSystem final : public EngineSystem {
 public:
+    const char* Kind() const override { return "physics"; }
+
     PhysicsSystem() {
         if (bullet::World::Current() != nullptr) {
             Log::Error("a physics world already exists; the new physics system stays idle");

@@ -8,7 +8,6 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Ui.h"
 
 namespace veltra::test {
 
@@ -16,8 +15,8 @@ using namespace engine;
 
 void UiFixture::SetUp() {
     SceneFixture::SetUp();
-    RegisterUiTypes();
-    Engine::AddSystem(CreateUiSystem());
+    // The tests read what the interface draws; no renderer consumes the list.
+    Engine::RemoveSystem(Engine::FindSystem("render"));
     Screen::SetSize(800, 600);
     DrawList2D::Clear();
 }
