@@ -42,6 +42,7 @@ std::map<std::string, Option> Options() {
         {"--headless", flag(&CommandLine::headless)},
         {"--offline", flag(&CommandLine::offline)},
         {"--bench", flag(&CommandLine::bench)},
+        {"--physics-debug", flag(&CommandLine::physicsDebug)},
         {"--help", flag(&CommandLine::help)},
         {"--script", path(&CommandLine::script)},
         {"--dump", path(&CommandLine::dump)},
@@ -160,6 +161,7 @@ std::string UsageText() {
            "  --ads=test|placeholder  advertising unit identifiers (default placeholder)\n"
            "  --offline            report no network\n"
            "  --bench              print frame-time statistics at exit\n"
+           "  --physics-debug      draw the colliders of the physics world\n"
            "  --help               this text\n";
 }
 

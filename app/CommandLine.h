@@ -27,6 +27,8 @@ struct CommandLine {
     AdUnits ads = AdUnits::Placeholder;
     bool offline = false;
     bool bench = false;
+    /// Draw the colliders of the physics world as wire lines.
+    bool physicsDebug = false;
     bool help = false;
 };
 

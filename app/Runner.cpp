@@ -7,6 +7,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/PhysicsDebugView.h"
 #include "engine/render/Render.h"
 #include "engine/render/Window.h"
 
@@ -73,6 +75,12 @@ int Run(const CommandLine& line) {
         engine::SceneManager::LoadScene(*line.scene);
     } else {
         engine::SceneManager::LoadScene(0);
+    }
+
+    if (line.physicsDebug) {
+        engine::SceneObject* view =
+            engine::SceneObject::Create("Physics Debug View", &engine::SceneManager::PersistentScene());
+        view->AddComponent<engine::PhysicsDebugView>();
     }
 
     FrameStatistics statistics;

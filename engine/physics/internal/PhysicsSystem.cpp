@@ -8,6 +8,7 @@
 #include "engine/physics/HingeJoint.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsDebugView.h"
 #include "engine/physics/PhysicsMaterial.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -74,6 +75,7 @@ void RegisterPhysicsTypes() {
     HingeJoint::Register();
     CharacterJoint::Register();
     SpringJoint::Register();
+    PhysicsDebugView::Register();
 }
 
 std::shared_ptr<EngineSystem> CreatePhysicsSystem() {
