@@ -3,6 +3,9 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Camera.h"
 
 #include <algorithm>
 
@@ -207,6 +210,35 @@ engine::Vector3 RandomPositionInRectangle(const engine::Vector3& center, float l
     const float x = engine::Random::Range(center.x - weight / 2.0f, center.x + weight / 2.0f);
     const float z = engine::Random::Range(center.z - length / 2.0f, center.z + length / 2.0f);
     return {x, center.y, z};
+}
+
+ClipPlanePoints NearClipPlanePoints(const engine::Camera& camera, const engine::Vector3& pos,
+                                    float clipPlaneMargin) {
+    const engine::Transform& view = camera.GetTransform();
+    const float f = std::tan(camera.fieldOfView * 0.5f * engine::kDeg2Rad);
+    const float n = camera.nearClipPlane;
+    const float h = n * f * (1.0f + clipPlaneMargin);
+    const float w = h * camera.GetAspect();
+    const engine::Vector3 right = view.Right();
+    const engine::Vector3 up = view.Up();
+    const engine::Vector3 forward = view.Forward();
+    ClipPlanePoints points;
+    points.UpperLeft = pos - right * w + up * h + forward * n;
+    points.UpperRight = pos + right * w + up * h + forward * n;
+    points.LowerLeft = pos - right * w - up * h + forward * n;
+    points.LowerRight = pos + right * w - up * h + forward * n;
+    return points;
+}
+
+bool CullingRayCast(const engine::Vector3& from, const ClipPlanePoints& to, engine::RaycastHit& hit,
+                    float distance, engine::LayerMask cullingLayer, const engine::Color& /*color*/) {
+    for (const engine::Vector3& corner : {to.LowerLeft, to.LowerRight, to.UpperLeft, to.UpperRight}) {
+        if (engine::Physics::Raycast(from, corner - from, hit, distance, cullingLayer,
+                                     engine::QueryTriggerInteraction::Ignore)) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace VeltraFPSRuntime::AMath

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/core/Layers.h"
 #include "engine/core/Math.h"
+#include "framework/core/ClipPlanePoints.h"
 #include "framework/core/RangedFloat.h"
 
 #include <cstdint>
 #include <span>
 
 namespace engine {
+class Camera;
+struct RaycastHit;
 class SceneObject;
 class Transform;
 } // namespace engine
@@ -74,5 +78,13 @@ engine::Transform* GetNearestTransform(const engine::Vector3& center,
 engine::Vector3 RandomPositionInCircle(const engine::Vector3& center, float radius);
 /// A uniform random point of the rectangle `weight` wide (x) and `length` long (z) around `center`.
 engine::Vector3 RandomPositionInRectangle(const engine::Vector3& center, float length, float weight);
+
+/// The corners of `camera`'s near clip plane as seen from `pos`, widened by `clipPlaneMargin`.
+ClipPlanePoints NearClipPlanePoints(const engine::Camera& camera, const engine::Vector3& pos,
+                                    float clipPlaneMargin);
+/// Casts from `from` towards the lower-left, lower-right, upper-left and upper-right corners of `to`, in
+/// that order (length `distance`, ignoring triggers); true with the first hit. `color` is unused.
+bool CullingRayCast(const engine::Vector3& from, const ClipPlanePoints& to, engine::RaycastHit& hit,
+                    float distance, engine::LayerMask cullingLayer, const engine::Color& color);
 
 } // namespace VeltraFPSRuntime::AMath

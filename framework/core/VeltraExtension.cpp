@@ -1,11 +1,14 @@
 #include "framework/core/VeltraExtension.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Hooks.h"
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "framework/core/AnimatorState.h"
 
 namespace VeltraFPSRuntime::VeltraExtension {
 
@@ -66,6 +69,19 @@ void SetLayerRecursively(engine::SceneObject& target, int layer) {
 
 std::string GetPath(const engine::Transform& current) {
     return engine::ObjectPath(current.GetSceneObject());
+}
+
+void SetKinematic(engine::Transform& transform, bool value) {
+    const std::vector<engine::Rigidbody*> bodies =
+        transform.GetSceneObject().GetComponentsInChildren<engine::Rigidbody>(true);
+    for (std::size_t index = 1; index < bodies.size(); ++index) {
+        bodies[index]->SetKinematic(value);
+    }
+}
+
+void CrossFadeInFixedTime(engine::Animator& animator, const AnimatorState& animatorState) {
+    animator.CrossFadeInFixedTime(animatorState.GetNameHash(), animatorState.GetFixedTime(),
+                                  animatorState.GetLayer());
 }
 
 } // namespace VeltraFPSRuntime::VeltraExtension

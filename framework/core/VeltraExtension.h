@@ -6,9 +6,14 @@
 #include <string>
 
 namespace engine {
+class Animator;
 class SceneObject;
 class Transform;
 } // namespace engine
+
+namespace VeltraFPSRuntime {
+class AnimatorState;
+}
 
 /// Scene, layer and identifier helpers of the framework.
 namespace VeltraFPSRuntime::VeltraExtension {
@@ -38,5 +43,12 @@ void SetLayerRecursively(engine::SceneObject& target, int layer);
 
 /// The names from the root down to `current`, joined by "/".
 std::string GetPath(const engine::Transform& current);
+
+/// Sets the kinematic flag of every rigid body in `transform` and its children, except the first one
+/// found (the transform's own body when it has one).
+void SetKinematic(engine::Transform& transform, bool value);
+
+/// Asks the animator to cross-fade to the state's hash over its fixed time on its layer.
+void CrossFadeInFixedTime(engine::Animator& animator, const AnimatorState& animatorState);
 
 } // namespace VeltraFPSRuntime::VeltraExtension
