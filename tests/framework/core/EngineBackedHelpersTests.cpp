@@ -47,16 +47,19 @@ TEST_F(EngineBackedHelpersTest, CullingRayCastReportsTheFirstCornerThatHits) {
     corners.UpperLeft = {-1.0f, 1.0f, 5.0f};
     corners.UpperRight = {1.0f, 1.0f, 5.0f};
     engine::RaycastHit hit;
-    EXPECT_FALSE(VeltraFPSRuntime::AMath::CullingRayCast({0, 0, 0}, corners, hit, 10.0f, engine::kAllLayers, {}));
+    EXPECT_FALSE(
+        VeltraFPSRuntime::AMath::CullingRayCast({0, 0, 0}, corners, hit, 10.0f, engine::kAllLayers, {}));
     // A wall that only the right-hand rays reach.
     auto* wall = CreateObject("Wall")->AddComponent<engine::BoxCollider>();
     wall->GetTransform().SetPosition({1.0f, 0.0f, 4.0f});
     wall->SetSize({1.0f, 4.0f, 0.2f});
     Step(2);
-    ASSERT_TRUE(VeltraFPSRuntime::AMath::CullingRayCast({0, 0, 0}, corners, hit, 10.0f, engine::kAllLayers, {}));
+    ASSERT_TRUE(
+        VeltraFPSRuntime::AMath::CullingRayCast({0, 0, 0}, corners, hit, 10.0f, engine::kAllLayers, {}));
     EXPECT_EQ(hit.collider.Get(), wall);
     EXPECT_LT(hit.point.y, 0.0f) << "the lower-right ray comes before the upper-right one";
-    EXPECT_FALSE(VeltraFPSRuntime::AMath::CullingRayCast({0, 0, 0}, corners, hit, 2.0f, engine::kAllLayers, {}))
+    EXPECT_FALSE(
+        VeltraFPSRuntime::AMath::CullingRayCast({0, 0, 0}, corners, hit, 2.0f, engine::kAllLayers, {}))
         << "out of reach";
 }
 
