@@ -11,6 +11,7 @@
 #include "engine/physics/PhysicsDebugView.h"
 #include "engine/render/Render.h"
 #include "engine/render/Window.h"
+#include "game/Ids.h"
 
 #include <fmt/format.h>
 
@@ -47,6 +48,7 @@ int Run(const CommandLine& line) {
         }
         scenario = std::move(loaded.Value());
     }
+    Ids::UseTestUnits(line.ads == AdUnits::Test);
     StartOptions options;
     if (!line.headless) {
         const auto opened = engine::Window::Open("Veltra", 1280, 720);
