@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Camera.h"
@@ -210,6 +211,15 @@ engine::Vector3 RandomPositionInRectangle(const engine::Vector3& center, float l
     const float x = engine::Random::Range(center.x - weight / 2.0f, center.x + weight / 2.0f);
     const float z = engine::Random::Range(center.z - length / 2.0f, center.z + length / 2.0f);
     return {x, center.y, z};
+}
+
+engine::Vector3 GetRandomDestination(const engine::Vector3& center, float maxDistance) {
+    const engine::Vector3 wanted = center + engine::Random::InsideUnitSphere() * maxDistance;
+    engine::NavMeshHit hit;
+    if (!engine::NavMesh::SamplePosition(wanted, hit, maxDistance, engine::kAllNavAreas)) {
+        return center;
+    }
+    return hit.position;
 }
 
 ClipPlanePoints NearClipPlanePoints(const engine::Camera& camera, const engine::Vector3& pos,

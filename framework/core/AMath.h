@@ -79,6 +79,10 @@ engine::Vector3 RandomPositionInCircle(const engine::Vector3& center, float radi
 /// A uniform random point of the rectangle `weight` wide (x) and `length` long (z) around `center`.
 engine::Vector3 RandomPositionInRectangle(const engine::Vector3& center, float length, float weight);
 
+/// The navigation-mesh point nearest to a uniform random point of the sphere of `maxDistance` around
+/// `center`, searched within `maxDistance`; `center` itself when no mesh point lies that near.
+engine::Vector3 GetRandomDestination(const engine::Vector3& center, float maxDistance);
+
 /// The corners of `camera`'s near clip plane as seen from `pos`, widened by `clipPlaneMargin`.
 ClipPlanePoints NearClipPlanePoints(const engine::Camera& camera, const engine::Vector3& pos,
                                     float clipPlaneMargin);

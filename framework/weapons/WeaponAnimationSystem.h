@@ -1,0 +1,101 @@
+#pragma once
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "framework/character/FPController.h"
+#include "framework/character/KickbackProperty.h"
+#include "framework/core/AnimatorState.h"
+#include "framework/core/AnimatorValue.h"
+#include "framework/weapons/IWeaponAnimationSystem.h"
+#include "framework/weapons/WeaponSwaySystem.h"
+
+#include <optional>
+
+namespace VeltraFPSRuntime {
+
+/// Moves the first-person weapon model: animator parameters that follow the character, a kickback per
+/// shot that settles back to the rest pose, a sway against the look input, the take-out trigger and the
+/// zoom states.
+class WeaponAnimationSystem : public engine::Component, public IWeaponAnimationSystem {
+public:
+    float GetTakeInTime() const override { return takeInTime; }
+
+    float GetTakeOutTime() const override { return takeOutTime; }
+
+    void SetTakeInTime(float value) { takeInTime = value; }
+
+    void SetTakeOutTime(float value) { takeOutTime = value; }
+
+    /// Sets the animator trigger "TakeOut".
+    void PlayTakeOutAnimation() override;
+    /// Kicks the model from its current pose by the property's position and euler rotation.
+    virtual void AddKickback(const KickbackProperty& property);
+
+    bool UseWeaponSwaySystem() const { return swayEnabled; }
+
+    void UseWeaponSwaySystem(bool value) { swayEnabled = value; }
+
+    const WeaponSwaySystem& GetWeaponSwaySystem() const { return swaySystem; }
+
+    void SetWeaponSwaySystem(const WeaponSwaySystem& value) { swaySystem = value; }
+
+    const engine::Vector3& GetOriginalPosition() const { return originalPosition; }
+
+    void SetOriginalPosition(const engine::Vector3& value) { originalPosition = value; }
+
+    const engine::Quaternion& GetOriginalRotation() const { return originalRotation; }
+
+    void SetOriginalRotation(const engine::Quaternion& value) { originalRotation = value; }
+
+    engine::Animator* GetAnimator() const { return animator.Get(); }
+
+    void SetAnimator(engine::Animator* value) { animator = value; }
+
+    FPController* GetController() const { return controller.Get(); }
+
+    void SetController(FPController* value) { controller = value; }
+
+    static void Register();
+
+protected:
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnUpdate() override;
+
+    virtual void ApplyPosition();
+    virtual void ApplyRotation();
+    virtual void UpdateAnimatorParameters();
+    virtual void KickbackHandler();
+    virtual void SwaySystemHandler();
+
+private:
+    CameraControl* GetCameraControl() const;
+
+    /// Seconds.
+    float takeInTime = 1.0f;
+    /// Seconds.
+    float takeOutTime = 1.0f;
+    AnimatorValue movementParameter{"Movement"};
+    AnimatorValue isGroundedParameter{"IsGrounded"};
+    AnimatorValue isCrouchingParameter{"IsCrouching"};
+    AnimatorValue isSprintingParameter{"IsSprinting"};
+    AnimatorValue takeOutParameter{"TakeOut"};
+    AnimatorState zoomInState{"Zoom In"};
+    AnimatorState zoomOutState{"Zoom Out"};
+    WeaponSwaySystem swaySystem;
+    bool swayEnabled = true;
+
+    engine::Ref<engine::Animator> animator;
+    engine::Ref<FPController> controller;
+    engine::Vector3 originalPosition{0.0f};
+    engine::Quaternion originalRotation = engine::IdentityRotation();
+    engine::Vector3 defaultPosition{0.0f};
+    engine::Quaternion defaultRotation = engine::IdentityRotation();
+    std::optional<KickbackProperty> storedKickbackProperty;
+    engine::Vector3 kickbackPosition{0.0f};
+    engine::Quaternion kickbackRotation = engine::IdentityRotation();
+};
+
+} // namespace VeltraFPSRuntime

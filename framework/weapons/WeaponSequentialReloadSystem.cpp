@@ -1,0 +1,96 @@
+#include "framework/weapons/WeaponSequentialReloadSystem.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/data/Reflection.h"
+#include "framework/core/VeltraExtension.h"
+
+#include <algorithm>
+
+namespace VeltraFPSRuntime {
+
+void WeaponSequentialReloadSystem::OnCreate() {
+    WeaponReloadSystem::OnCreate();
+    animator = GetComponentInChildren<engine::Animator>(true);
+}
+
+void WeaponSequentialReloadSystem::CrossFade(const AnimatorState& state) {
+    if (engine::Animator* target = animator.Get()) {
+        VeltraExtension::CrossFadeInFixedTime(*target, state);
+    }
+}
+
+engine::Routine WeaponSequentialReloadSystem::ReloadProcessing() {
+    OnStartReloadCallback.Raise();
+    if (ammoCount <= 0) {
+        OnFullReloadCallback.Raise();
+    } else {
+        OnBaseReloadCallback.Raise();
+    }
+    CrossFade(startState);
+    co_await engine::WaitForSeconds{startTime};
+    int required = maxAmmoCount - ammoCount;
+    while (required > 0 && clipCount > 0) {
+        CrossFade(iterationState);
+        co_await engine::WaitForSeconds{iterationTime};
+        --required;
+        clipCount = std::min(clipCount - 1, maxClipCount);
+        ++ammoCount;
+        OnIterationReloadCallback.Raise();
+    }
+    CrossFade(endState);
+    co_await engine::WaitForSeconds{endTime};
+    OnEndReloadCallback.Raise();
+}
+
+CallbackId WeaponSequentialReloadSystem::SubscribeOnStartReloadCallback(Callback callback) {
+    return OnStartReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponSequentialReloadSystem::UnsubscribeOnStartReloadCallback(CallbackId subscription) {
+    return OnStartReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponSequentialReloadSystem::SubscribeOnIterationReloadCallback(Callback callback) {
+    return OnIterationReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponSequentialReloadSystem::UnsubscribeOnIterationReloadCallback(CallbackId subscription) {
+    return OnIterationReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponSequentialReloadSystem::SubscribeOnEndReloadCallback(Callback callback) {
+    return OnEndReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponSequentialReloadSystem::UnsubscribeOnEndReloadCallback(CallbackId subscription) {
+    return OnEndReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponSequentialReloadSystem::SubscribeOnBaseReloadCallback(Callback callback) {
+    return OnBaseReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponSequentialReloadSystem::UnsubscribeOnBaseReloadCallback(CallbackId subscription) {
+    return OnBaseReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponSequentialReloadSystem::SubscribeOnFullReloadCallback(Callback callback) {
+    return OnFullReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponSequentialReloadSystem::UnsubscribeOnFullReloadCallback(CallbackId subscription) {
+    return OnFullReloadCallback.Remove(subscription);
+}
+
+void WeaponSequentialReloadSystem::Register() {
+    engine::TypeBuilder<WeaponSequentialReloadSystem>("WeaponSequentialReloadSystem")
+        .Base<WeaponReloadSystem>()
+        .Field("startTime", &WeaponSequentialReloadSystem::startTime)
+        .Field("iterationTime", &WeaponSequentialReloadSystem::iterationTime)
+        .Field("endTime", &WeaponSequentialReloadSystem::endTime)
+        .Field("startState", &WeaponSequentialReloadSystem::startState)
+        .Field("iterationState", &WeaponSequentialReloadSystem::iterationState)
+        .Field("endState", &WeaponSequentialReloadSystem::endState);
+}
+
+} // namespace VeltraFPSRuntime
