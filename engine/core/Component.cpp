@@ -18,6 +18,32 @@ Transform& Component::GetTransform() const {
     return owner->GetTransform();
 }
 
+const std::vector<std::unique_ptr<Component>>& Component::OwnerComponents() const {
+    return owner->Components();
+}
+
+void Component::VisitComponentsInChildren(bool includeInactive,
+                                          const std::function<bool(Component&)>& visit) const {
+    owner->VisitHierarchy(includeInactive, [&visit](SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            if (!visit(*component)) {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+void Component::VisitComponentsInParent(const std::function<bool(Component&)>& visit) const {
+    for (Transform* current = &owner->GetTransform(); current != nullptr; current = current->GetParent()) {
+        for (const auto& component : current->GetSceneObject().Components()) {
+            if (!visit(*component)) {
+                return;
+            }
+        }
+    }
+}
+
 bool Component::IsActiveAndEnabled() const {
     return enabled && owner != nullptr && owner->ActiveInHierarchy();
 }

@@ -4,6 +4,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 
+#include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -49,10 +51,45 @@ public:
     void CancelInvoke();
     bool IsInvoking(std::string_view operation) const;
 
-    template <typename T> T* GetComponent() const;
-    template <typename T> std::vector<T*> GetComponents() const;
-    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const;
-    template <typename T> T* GetComponentInParent() const;
+    /// First component of type T (class, base class or interface) on this component's object.
+    template <typename T> T* GetComponent() const {
+        for (const auto& component : OwnerComponents()) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                return match;
+            }
+        }
+        return nullptr;
+    }
+
+    template <typename T> std::vector<T*> GetComponents() const {
+        std::vector<T*> result;
+        for (const auto& component : OwnerComponents()) {
+            if (auto* match = dynamic_cast<T*>(component.get())) {
+                result.push_back(match);
+            }
+        }
+        return result;
+    }
+
+    /// Depth first over the object and its descendants; inactive objects skipped unless asked.
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitComponentsInChildren(includeInactive, [&found](Component& component) {
+            found = dynamic_cast<T*>(&component);
+            return found == nullptr;
+        });
+        return found;
+    }
+
+    /// The object, then its ancestors.
+    template <typename T> T* GetComponentInParent() const {
+        T* found = nullptr;
+        VisitComponentsInParent([&found](Component& component) {
+            found = dynamic_cast<T*>(&component);
+            return found == nullptr;
+        });
+        return found;
+    }
 
     /// Whether the first-frame hook has run.
     bool HasStarted() const { return started; }
@@ -103,6 +140,12 @@ protected:
     virtual void OnAppPause(bool /*paused*/) {}
 
 private:
+    const std::vector<std::unique_ptr<Component>>& OwnerComponents() const;
+    /// Calls `visit` on each component of the hierarchy below the owner (or up from it) while it returns
+    /// true.
+    void VisitComponentsInChildren(bool includeInactive, const std::function<bool(Component&)>& visit) const;
+    void VisitComponentsInParent(const std::function<bool(Component&)>& visit) const;
+
     friend class SceneObject;
     friend class Hooks;
     friend class SceneGraph;

@@ -153,20 +153,4 @@ template <typename T> T* SceneObject::GetComponentInParent() const {
     return nullptr;
 }
 
-template <typename T> T* Component::GetComponent() const {
-    return owner->GetComponent<T>();
-}
-
-template <typename T> std::vector<T*> Component::GetComponents() const {
-    return owner->GetComponents<T>();
-}
-
-template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const {
-    return owner->GetComponentInChildren<T>(includeInactive);
-}
-
-template <typename T> T* Component::GetComponentInParent() const {
-    return owner->GetComponentInParent<T>();
-}
-
 } // namespace engine
