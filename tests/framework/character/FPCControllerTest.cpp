@@ -5,7 +5,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "tests/framework/character/PlayerFixture.h"
+#include "tests/framework/core/FrameworkTestSupport.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -49,6 +51,8 @@ TEST_F(FPCControllerTest, WithoutAMoverTheControllerReportsAndStaysOff) {
     engine::SceneObject* object = CreateObject("Broken");
     auto* broken = object->AddComponent<FPCController>();
     EXPECT_FALSE(broken->IsEnabled());
+    EXPECT_THAT(LoggedLines(engine::LogLevel::Error),
+                ::testing::Contains(::testing::HasSubstr("Broken: FPCController needs a CharacterMover")));
     Step(3);
     EXPECT_EQ(object->GetTransform().GetPosition(), Vector3(0.0f));
 }
