@@ -29,40 +29,40 @@ double Lerp(double a, double b, double x) {
 
 } // namespace
 
-void AddThump(Buffer& out, double at, const ThumpSpec& spec) {
-    const Span span = EventSpan(out, at, spec.attack + DecayLength(spec.decay));
+void AddThump(Buffer& out, double at, const ThumpSpec& voice) {
+    const Span span = EventSpan(out, at, voice.attack + DecayLength(voice.decay));
     Oscillator osc(out.Rate());
     for (std::size_t i = span.begin; i < span.end; ++i) {
         const double t = out.TimeAt(i - span.begin);
-        const float tone = osc.Sine(Glide(t, spec.startHz, spec.endHz, spec.glideSeconds));
-        out[i] += spec.gain * Saturate(tone * AttackDecay(t, spec.attack, spec.decay), spec.drive);
+        const float tone = osc.Sine(Glide(t, voice.startHz, voice.endHz, voice.glideSeconds));
+        out[i] += voice.gain * Saturate(tone * AttackDecay(t, voice.attack, voice.decay), voice.drive);
     }
 }
 
-void AddNoise(Buffer& out, Rng& rng, double at, const NoiseSpec& spec) {
-    const Span span = EventSpan(out, at, spec.attack + spec.hold + DecayLength(spec.decay));
-    Svf filter(spec.mode, spec.startHz, spec.q, out.Rate());
+void AddNoise(Buffer& out, Rng& rng, double at, const NoiseSpec& voice) {
+    const Span span = EventSpan(out, at, voice.attack + voice.hold + DecayLength(voice.decay));
+    Svf filter(voice.mode, voice.startHz, voice.q, out.Rate());
     for (std::size_t i = span.begin; i < span.end; ++i) {
         const double t = out.TimeAt(i - span.begin);
-        filter.Set(Glide(t, spec.startHz, spec.endHz, spec.glideSeconds), spec.q);
-        const double decayTime = std::max(0.0, t - spec.attack - spec.hold);
+        filter.Set(Glide(t, voice.startHz, voice.endHz, voice.glideSeconds), voice.q);
+        const double decayTime = std::max(0.0, t - voice.attack - voice.hold);
         const float level =
-            t < spec.attack ? AttackDecay(t, spec.attack, spec.decay) : Decay(decayTime, spec.decay);
-        out[i] += spec.gain * level * filter.Process(rng.Bipolar());
+            t < voice.attack ? AttackDecay(t, voice.attack, voice.decay) : Decay(decayTime, voice.decay);
+        out[i] += voice.gain * level * filter.Process(rng.Bipolar());
     }
 }
 
-void AddStrike(Buffer& out, Rng& rng, double at, const StrikeSpec& spec) {
+void AddStrike(Buffer& out, Rng& rng, double at, const StrikeSpec& voice) {
     double longest = 0.0;
-    for (const Mode& mode : spec.modes) {
+    for (const Mode& mode : voice.modes) {
         longest = std::max(longest, mode.decay);
     }
-    const Span span = EventSpan(out, at, spec.contactSeconds + DecayLength(longest));
+    const Span span = EventSpan(out, at, voice.contactSeconds + DecayLength(longest));
     std::vector<Resonator> resonators;
-    for (const Mode& mode : spec.modes) {
-        resonators.emplace_back(mode.hz * spec.pitch, mode.decay, out.Rate());
+    for (const Mode& mode : voice.modes) {
+        resonators.emplace_back(mode.hz * voice.pitch, mode.decay, out.Rate());
     }
-    const std::size_t contactSamples = std::max<std::size_t>(1, out.IndexAt(spec.contactSeconds));
+    const std::size_t contactSamples = std::max<std::size_t>(1, out.IndexAt(voice.contactSeconds));
     // A longer burst carries more energy; scale it so the ring level depends on the gains alone.
     const float burstScale = 1.0f / std::sqrt(static_cast<float>(contactSamples));
     for (std::size_t i = span.begin; i < span.end; ++i) {
@@ -74,9 +74,9 @@ void AddStrike(Buffer& out, Rng& rng, double at, const StrikeSpec& spec) {
         }
         float sum = 0.0f;
         for (std::size_t m = 0; m < resonators.size(); ++m) {
-            sum += spec.modes[m].gain * resonators[m].Process(excitation);
+            sum += voice.modes[m].gain * resonators[m].Process(excitation);
         }
-        out[i] += spec.gain * sum;
+        out[i] += voice.gain * sum;
     }
 }
 
@@ -93,65 +93,65 @@ std::vector<Mode> PlateModes(Rng& rng, double baseHz, double decay, int count) {
     return modes;
 }
 
-void AddGrains(Buffer& out, Rng& rng, const GrainSpec& spec) {
+void AddGrains(Buffer& out, Rng& rng, const GrainSpec& voice) {
     double t = 0.0;
     while (true) {
-        const double density = spec.thinning > 0.0 ? std::exp(-t / spec.thinning) : 1.0;
-        const double rate = std::max(spec.rate * density, 1e-3);
+        const double density = voice.thinning > 0.0 ? std::exp(-t / voice.thinning) : 1.0;
+        const double rate = std::max(voice.rate * density, 1e-3);
         // Exponential gaps make a Poisson scatter with no audible regularity.
         t += -std::log(1.0 - rng.Uniform()) / rate;
-        if (t >= spec.length) {
+        if (t >= voice.length) {
             break;
         }
-        const double hz = rng.LogRange(spec.minHz, spec.maxHz);
-        const double decay = rng.Range(spec.minDecay, spec.maxDecay);
-        const float level = spec.gain * static_cast<float>(density) *
-                            (1.0f - spec.gainSpread * static_cast<float>(rng.Uniform()));
-        if (spec.tonal) {
-            AddStrike(out, rng, spec.start + t,
+        const double hz = rng.LogRange(voice.minHz, voice.maxHz);
+        const double decay = rng.Range(voice.minDecay, voice.maxDecay);
+        const float level = voice.gain * static_cast<float>(density) *
+                            (1.0f - voice.gainSpread * static_cast<float>(rng.Uniform()));
+        if (voice.tonal) {
+            AddStrike(out, rng, voice.start + t,
                       {.modes = {{hz, decay, 1.0f}}, .contactSeconds = 0.0003, .gain = level});
         } else {
             AddNoise(
-                out, rng, spec.start + t,
-                {.startHz = hz, .endHz = hz, .q = spec.q, .attack = 0.0003, .decay = decay, .gain = level});
+                out, rng, voice.start + t,
+                {.startHz = hz, .endHz = hz, .q = voice.q, .attack = 0.0003, .decay = decay, .gain = level});
         }
     }
 }
 
-void AddVoice(Buffer& out, Rng& rng, double at, const VoiceSpec& spec) {
-    const Span span = EventSpan(out, at, spec.length);
+void AddVoice(Buffer& out, Rng& rng, double at, const VoiceSpec& voice) {
+    const Span span = EventSpan(out, at, voice.length);
     const int rate = out.Rate();
     Oscillator glottis(rate);
     OnePole tilt(2200.0, rate);
     OnePole wander(8.0, rate);
     const std::size_t wanderStep = std::max<std::size_t>(1, out.IndexAt(0.04));
     float wanderTarget = 0.0f;
-    Svf f1(FilterMode::BandPass, spec.from.f1, 6.0, rate);
-    Svf f2(FilterMode::BandPass, spec.from.f2, 10.0, rate);
-    Svf f3(FilterMode::BandPass, spec.from.f3, 14.0, rate);
+    Svf f1(FilterMode::BandPass, voice.from.f1, 6.0, rate);
+    Svf f2(FilterMode::BandPass, voice.from.f2, 10.0, rate);
+    Svf f3(FilterMode::BandPass, voice.from.f3, 14.0, rate);
     float cycleLevel = 1.0f;
     for (std::size_t i = span.begin; i < span.end; ++i) {
         const double t = out.TimeAt(i - span.begin);
-        const double x = std::clamp(t / spec.length, 0.0, 1.0);
+        const double x = std::clamp(t / voice.length, 0.0, 1.0);
         // A new random pitch offset every 40 ms, smoothed, gives a human wander rather than vibrato.
         if ((i - span.begin) % wanderStep == 0) {
             wanderTarget = rng.Bipolar();
         }
-        const double drift = 1.0 + spec.wobble * wander.LowPass(wanderTarget);
-        const float buzz = glottis.Saw(Glide(t, spec.startHz, spec.endHz, spec.glideSeconds) * drift);
+        const double drift = 1.0 + voice.wobble * wander.LowPass(wanderTarget);
+        const float buzz = glottis.Saw(Glide(t, voice.startHz, voice.endHz, voice.glideSeconds) * drift);
         if (glottis.Wrapped()) {
-            cycleLevel = 1.0f - spec.roughness * static_cast<float>(rng.Uniform());
+            cycleLevel = 1.0f - voice.roughness * static_cast<float>(rng.Uniform());
         }
         const float source =
-            tilt.LowPass(buzz * cycleLevel * (1.0f - spec.breath)) + rng.Bipolar() * spec.breath * 0.6f;
-        f1.Set(Lerp(spec.from.f1, spec.to.f1, x), 6.0);
-        f2.Set(Lerp(spec.from.f2, spec.to.f2, x), 10.0);
-        f3.Set(Lerp(spec.from.f3, spec.to.f3, x), 14.0);
+            tilt.LowPass(buzz * cycleLevel * (1.0f - voice.breath)) + rng.Bipolar() * voice.breath * 0.6f;
+        f1.Set(Lerp(voice.from.f1, voice.to.f1, x), 6.0);
+        f2.Set(Lerp(voice.from.f2, voice.to.f2, x), 10.0);
+        f3.Set(Lerp(voice.from.f3, voice.to.f3, x), 14.0);
         const float voiced = f1.Process(source) + 0.5f * f2.Process(source) + 0.25f * f3.Process(source);
-        const float sag = spec.sag > 0.0 ? Decay(std::max(0.0, t - spec.attack), spec.sag) : 1.0f;
-        const float envelope = SmoothStep(t, 0.0, spec.attack) * sag *
-                               (1.0f - SmoothStep(t, spec.length - spec.release, spec.length));
-        out[i] += spec.gain * Saturate(voiced * envelope * 2.0f, spec.drive);
+        const float sag = voice.sag > 0.0 ? Decay(std::max(0.0, t - voice.attack), voice.sag) : 1.0f;
+        const float envelope = SmoothStep(t, 0.0, voice.attack) * sag *
+                               (1.0f - SmoothStep(t, voice.length - voice.release, voice.length));
+        out[i] += voice.gain * Saturate(voiced * envelope * 2.0f, voice.drive);
     }
 }
 

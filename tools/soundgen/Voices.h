@@ -23,7 +23,7 @@ struct ThumpSpec {
     float drive = 1.0f;
 };
 
-void AddThump(Buffer& out, double at, const ThumpSpec& spec);
+void AddThump(Buffer& out, double at, const ThumpSpec& voice);
 
 /// White noise through a resonant filter whose cutoff glides from startHz to endHz.
 struct NoiseSpec {
@@ -39,7 +39,7 @@ struct NoiseSpec {
     float gain = 1.0f;
 };
 
-void AddNoise(Buffer& out, Rng& rng, double at, const NoiseSpec& spec);
+void AddNoise(Buffer& out, Rng& rng, double at, const NoiseSpec& voice);
 
 /// One ringing partial of a struck object.
 struct Mode {
@@ -59,7 +59,7 @@ struct StrikeSpec {
     float gain = 1.0f;
 };
 
-void AddStrike(Buffer& out, Rng& rng, double at, const StrikeSpec& spec);
+void AddStrike(Buffer& out, Rng& rng, double at, const StrikeSpec& voice);
 
 /// The first `count` (at most 10) modes of a thin steel plate above `baseHz`: inharmonic, each split into a
 /// slightly detuned pair that beats, higher modes quieter and shorter. `decay` is the lowest mode's.
@@ -86,7 +86,7 @@ struct GrainSpec {
     float gainSpread = 0.7f;
 };
 
-void AddGrains(Buffer& out, Rng& rng, const GrainSpec& spec);
+void AddGrains(Buffer& out, Rng& rng, const GrainSpec& voice);
 
 /// Formant frequencies of a vowel.
 struct Vowel {
@@ -118,7 +118,7 @@ struct VoiceSpec {
     float drive = 1.0f;
 };
 
-void AddVoice(Buffer& out, Rng& rng, double at, const VoiceSpec& spec);
+void AddVoice(Buffer& out, Rng& rng, double at, const VoiceSpec& voice);
 
 /// Adds a delayed, darkened and smeared copy of the whole buffer onto itself: a distant wall answering.
 void AddEcho(Buffer& out, double delaySeconds, float gain, double lowPassHz);

@@ -66,54 +66,54 @@ StrikeSpec ActionClick(double pitch, float gain) {
         .gain = gain};
 }
 
-Buffer Gunshot(Rng& rng, int rate, const GunshotSpec& spec) {
+Buffer Gunshot(Rng& rng, int rate, const GunshotSpec& voice) {
     // The blast is saturated for density; the crack stays clean on top so it keeps its edge.
-    Buffer blast(rate, spec.length);
+    Buffer blast(rate, voice.length);
     AddNoise(blast, rng, 0.0,
              {.mode = FilterMode::LowPass,
-              .startHz = spec.bodyStartHz,
-              .endHz = spec.bodyEndHz,
-              .glideSeconds = spec.bodyGlide,
+              .startHz = voice.bodyStartHz,
+              .endHz = voice.bodyEndHz,
+              .glideSeconds = voice.bodyGlide,
               .q = 1.1,
               .attack = 0.0004,
               .hold = 0.002,
-              .decay = spec.bodyDecay,
-              .gain = spec.bodyGain});
+              .decay = voice.bodyDecay,
+              .gain = voice.bodyGain});
     AddNoise(blast, rng, 0.0,
              {.mode = FilterMode::BandPass,
-              .startHz = spec.barkHz,
-              .endHz = spec.barkHz * 0.7,
+              .startHz = voice.barkHz,
+              .endHz = voice.barkHz * 0.7,
               .glideSeconds = 0.03,
               .q = 1.6,
-              .decay = spec.barkDecay,
-              .gain = spec.barkGain});
-    AddThump(blast, 0.0, spec.thump);
-    SaturateAll(blast, spec.drive);
+              .decay = voice.barkDecay,
+              .gain = voice.barkGain});
+    AddThump(blast, 0.0, voice.thump);
+    SaturateAll(blast, voice.drive);
 
     Buffer dry = blast;
     AddNoise(dry, rng, 0.0,
              {.mode = FilterMode::HighPass,
-              .startHz = spec.crackHz,
-              .endHz = spec.crackHz,
+              .startHz = voice.crackHz,
+              .endHz = voice.crackHz,
               .attack = 0.0002,
-              .decay = spec.crackDecay,
-              .gain = spec.crackGain});
-    if (spec.nWaveSeconds > 0.0) {
-        AddNWave(dry, spec.nWaveSeconds, spec.nWaveGain);
+              .decay = voice.crackDecay,
+              .gain = voice.crackGain});
+    if (voice.nWaveSeconds > 0.0) {
+        AddNWave(dry, voice.nWaveSeconds, voice.nWaveGain);
     }
 
     Buffer out = dry;
     AddNoise(out, rng, 0.002,
              {.mode = FilterMode::LowPass,
-              .startHz = spec.tailHz * 2.0,
-              .endHz = spec.tailHz,
-              .glideSeconds = spec.tailDecay,
+              .startHz = voice.tailHz * 2.0,
+              .endHz = voice.tailHz,
+              .glideSeconds = voice.tailDecay,
               .attack = 0.004,
-              .decay = spec.tailDecay,
-              .gain = spec.tailGain});
-    out.Mix(Reverb(dry, spec.room), 0.0, spec.roomGain);
-    if (spec.actionGain > 0.0f) {
-        AddStrike(out, rng, spec.actionAt, ActionClick(spec.actionPitch, spec.actionGain));
+              .decay = voice.tailDecay,
+              .gain = voice.tailGain});
+    out.Mix(Reverb(dry, voice.room), 0.0, voice.roomGain);
+    if (voice.actionGain > 0.0f) {
+        AddStrike(out, rng, voice.actionAt, ActionClick(voice.actionPitch, voice.actionGain));
     }
     return out;
 }
