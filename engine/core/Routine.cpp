@@ -2,11 +2,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Hooks.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/detail/Scheduler.h"
 
 #include <algorithm>
+#include <fmt/format.h>
 
+#include <iterator>
+#include <string>
 #include <utility>
 
 namespace engine {
@@ -35,6 +39,15 @@ Routine::Handle Routine::Release() {
 }
 
 namespace detail {
+namespace {
+
+// A function object, not a function: the sorts and merges inline it.
+constexpr auto BySequence = [](const std::shared_ptr<RoutineState>& a,
+                               const std::shared_ptr<RoutineState>& b) {
+    return a->sequence < b->sequence;
+};
+
+} // namespace
 
 bool WaitAwaiter::await_suspend(std::coroutine_handle<>) {
     return Scheduler::Get().Suspend(*state, std::move(request));
@@ -52,7 +65,7 @@ Scheduler& Scheduler::Get() {
 }
 
 std::shared_ptr<RoutineState> Scheduler::Adopt(Routine routine, ObjectId owner) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = std::allocate_shared<RoutineState>(RoutineAllocator<RoutineState>{});
     state->handle = routine.Release();
     state->handle.promise().state = state.get();
     state->owner = owner;
@@ -63,12 +76,36 @@ std::shared_ptr<RoutineState> Scheduler::Adopt(Routine routine, ObjectId owner) 
 RoutineHandle Scheduler::Start(Component& owner, Routine routine) {
     auto state = Adopt(std::move(routine), owner.GetInstanceId());
     state->handleId = nextHandle++;
-    roots[state->handleId] = state;
-    byOwner[state->owner].push_back(state->handleId);
+    AddRoot(state);
     const RoutineHandle handle{state->handleId};
     // The first step runs inside the start call.
     Resume(*state);
     return handle;
+}
+
+void Scheduler::AddRoot(const std::shared_ptr<RoutineState>& state) {
+    if (spareRoots.empty()) {
+        roots.emplace(state->handleId, state);
+    } else {
+        Roots::node_type node = std::move(spareRoots.back());
+        spareRoots.pop_back();
+        node.key() = state->handleId;
+        node.mapped() = state;
+        roots.insert(std::move(node));
+    }
+    auto owned = byOwner.find(state->owner);
+    if (owned == byOwner.end()) {
+        if (spareOwners.empty()) {
+            owned = byOwner.emplace(state->owner, std::vector<std::uint64_t>{}).first;
+        } else {
+            Owners::node_type node = std::move(spareOwners.back());
+            spareOwners.pop_back();
+            node.key() = state->owner;
+            node.mapped().clear();
+            owned = byOwner.insert(std::move(node)).position;
+        }
+    }
+    owned->second.push_back(state->handleId);
 }
 
 void Scheduler::Resume(RoutineState& state) {
@@ -85,8 +122,16 @@ void Scheduler::Resume(RoutineState& state) {
         }
         if (owner != nullptr) {
             Hooks::Fail(*owner, "routine", what);
+        } else {
+            Log::Error(fmt::format("A routine of a destroyed component failed: {}", what));
         }
-        StopChain(state);
+        // The routines waiting on a failed one must not go on as if it had finished: the whole chain
+        // stops, from the routine that was started.
+        std::shared_ptr<RoutineState> top;
+        for (std::shared_ptr<RoutineState> up = state.parent.lock(); up != nullptr; up = up->parent.lock()) {
+            top = up;
+        }
+        StopChain(top != nullptr ? *top : state);
     }
     if (state.handle.done() && !state.finished) {
         Finish(state);
@@ -96,16 +141,21 @@ void Scheduler::Resume(RoutineState& state) {
 void Scheduler::Finish(RoutineState& state) {
     state.finished = true;
     state.finishedPass = passCount;
-    if (state.handleId != 0) {
-        auto owned = byOwner.find(state.owner);
-        if (owned != byOwner.end()) {
-            std::erase(owned->second, state.handleId);
-            if (owned->second.empty()) {
-                byOwner.erase(owned);
-            }
+    if (state.handleId == 0) {
+        return;
+    }
+    auto owned = byOwner.find(state.owner);
+    if (owned != byOwner.end()) {
+        std::erase(owned->second, state.handleId);
+        if (owned->second.empty()) {
+            spareOwners.push_back(byOwner.extract(owned));
         }
-        // Erasing may drop the last reference; callers hold their own while resuming.
-        roots.erase(state.handleId);
+    }
+    if (Roots::node_type node = roots.extract(state.handleId)) {
+        // Dropping the record may free it (callers hold their own while resuming); that happens once the
+        // node is back among the spares.
+        const std::shared_ptr<RoutineState> released = std::move(node.mapped());
+        spareRoots.push_back(std::move(node));
     }
 }
 
@@ -132,7 +182,10 @@ void Scheduler::StopAll(ObjectId owner) {
     if (owned == byOwner.end()) {
         return;
     }
-    const std::vector<std::uint64_t> ids = owned->second;
+    // A copy, as stopping edits the owner's list; in the spare vector, left empty meanwhile so that a
+    // nested stop makes its own.
+    std::vector<std::uint64_t> ids = std::move(spareIds);
+    ids.assign(owned->second.begin(), owned->second.end());
     for (std::uint64_t id : ids) {
         auto found = roots.find(id);
         if (found != roots.end()) {
@@ -140,6 +193,8 @@ void Scheduler::StopAll(ObjectId owner) {
             StopChain(*keep);
         }
     }
+    ids.clear();
+    spareIds = std::move(ids);
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {
@@ -181,6 +236,7 @@ bool Scheduler::Suspend(RoutineState& state, WaitRequest request) {
             break;
         }
         auto child = Adopt(std::move(request.child), state.owner);
+        child->parent = state.weak_from_this();
         state.child = child;
         Resume(*child);
         break;
@@ -214,30 +270,65 @@ bool Scheduler::IsReady(RoutineState& state) const {
     }
 }
 
-void Scheduler::InsertOrdered(Queue& queue, Queue& additions) {
-    auto bySequence = [](const auto& a, const auto& b) {
-        return a->sequence < b->sequence;
-    };
-    std::stable_sort(additions.begin(), additions.end(), bySequence);
-    const auto middle = static_cast<std::ptrdiff_t>(queue.size());
-    queue.insert(queue.end(), std::make_move_iterator(additions.begin()),
-                 std::make_move_iterator(additions.end()));
-    std::inplace_merge(queue.begin(), queue.begin() + middle, queue.end(), bySequence);
+void Scheduler::InsertOrdered(Queue& queue, Queue& additions, std::uint64_t freshFrom) {
+    if (additions.empty()) {
+        return;
+    }
+    if (!std::is_sorted(additions.begin(), additions.end(), BySequence)) {
+        // The routines resumed in the pass suspend again in start order; what is out of place are the
+        // routines started during the pass (awaited children, starts from a resumed routine), all younger
+        // than the rest. Moving those to the end, sorted, restores the order without a sort of the whole.
+        Queue fresh = std::move(spareFresh);
+        auto kept = additions.begin();
+        for (auto& state : additions) {
+            if (state->sequence < freshFrom) {
+                *kept++ = std::move(state);
+            } else {
+                fresh.push_back(std::move(state));
+            }
+        }
+        additions.erase(kept, additions.end());
+        if (!std::is_sorted(fresh.begin(), fresh.end(), BySequence)) {
+            std::sort(fresh.begin(), fresh.end(), BySequence);
+        }
+        additions.insert(additions.end(), std::make_move_iterator(fresh.begin()),
+                         std::make_move_iterator(fresh.end()));
+        fresh.clear();
+        spareFresh = std::move(fresh);
+        // Sequences are unique, so an unstable sort gives the one order (and needs no buffer).
+        if (!std::is_sorted(additions.begin(), additions.end(), BySequence)) {
+            std::sort(additions.begin(), additions.end(), BySequence);
+        }
+    }
+    if (queue.empty() || BySequence(queue.back(), additions.front())) {
+        // The common case: everything resumed in the pass started after what still waits.
+        queue.insert(queue.end(), std::make_move_iterator(additions.begin()),
+                     std::make_move_iterator(additions.end()));
+        return;
+    }
+    Queue merged = std::move(spareMerged);
+    merged.reserve(queue.size() + additions.size());
+    std::merge(std::make_move_iterator(queue.begin()), std::make_move_iterator(queue.end()),
+               std::make_move_iterator(additions.begin()), std::make_move_iterator(additions.end()),
+               std::back_inserter(merged), BySequence);
+    queue.swap(merged);
+    merged.clear();
+    spareMerged = std::move(merged);
 }
 
 void Scheduler::RunQueue(Queue& queue) {
     ++passCount;
-    Queue batch;
+    const std::uint64_t freshFrom = nextSequence;
+    // The pass's vectors come from the spares, left empty while it runs so that a nested pass makes its
+    // own; after warm-up a pass allocates nothing.
+    Queue batch = std::move(spareBatch);
     batch.swap(queue);
     // Routines reach a queue from other passes too (a physics-step resume that then waits for the end
     // of the frame); resume in start order regardless.
-    auto bySequence = [](const auto& a, const auto& b) {
-        return a->sequence < b->sequence;
-    };
-    if (!std::is_sorted(batch.begin(), batch.end(), bySequence)) {
-        std::stable_sort(batch.begin(), batch.end(), bySequence);
+    if (!std::is_sorted(batch.begin(), batch.end(), BySequence)) {
+        std::sort(batch.begin(), batch.end(), BySequence);
     }
-    Queue kept;
+    Queue kept = std::move(spareKept);
     kept.reserve(batch.size());
     for (auto& state : batch) {
         if (state->stopped || ResolveObject(state->owner) == nullptr) {
@@ -257,8 +348,14 @@ void Scheduler::RunQueue(Queue& queue) {
         Resume(*state);
     }
     // What was suspended during the pass waits for the next one.
-    InsertOrdered(kept, queue);
+    InsertOrdered(kept, queue, freshFrom);
     queue.swap(kept);
+    kept.clear();
+    // The last references of routines that ended or were dropped go here, with the queue consistent
+    // again (a local's destructor may start another routine).
+    batch.clear();
+    spareKept = std::move(kept);
+    spareBatch = std::move(batch);
 }
 
 void Scheduler::ReleaseStopped() {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/detail/RoutineMemory.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <memory>
@@ -104,6 +107,13 @@ struct WaitAwaiter {
 struct Routine::promise_type {
     detail::RoutineState* state = nullptr;
     std::exception_ptr exception;
+
+    // Frames come from recycled blocks: starting a routine after warm-up allocates nothing.
+    static void* operator new(std::size_t size) { return detail::RoutineMemory::Allocate(size); }
+
+    static void operator delete(void* frame, std::size_t size) noexcept {
+        detail::RoutineMemory::Deallocate(frame, size);
+    }
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
 

@@ -138,7 +138,12 @@ Asset* Load(std::string_view assetPath) {
     if (!loaded) {
         return fail(loaded.Message());
     }
-    return Add(filePath, std::move(loaded.Value()));
+    Asset* asset = Add(filePath, std::move(loaded.Value()));
+    // After Add, so that what the hook reports names the file.
+    if (auto* data = dynamic_cast<DataAsset*>(asset)) {
+        data->OnLoaded();
+    }
+    return asset;
 }
 
 SceneObject* LoadPrefab(std::string_view assetPath) {

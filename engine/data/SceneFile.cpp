@@ -411,7 +411,7 @@ Result<std::unique_ptr<Asset>> LoadDataAssetDocument(const Value& document, cons
     if (reader.HasProblems()) {
         return AssetResult::Failure(reader.Problems());
     }
-    asset->OnLoaded();
+    // Resources runs the asset's load hook once its path is set.
     return owned;
 }
 

@@ -484,6 +484,8 @@ void FPCController::HandleJump() {
     }
     moveVector.y = jumpForce;
     isJumped = true;
+    // The state of this frame was computed before the jump; readers after this frame step see it.
+    SetFlags(controllerState, ControllerState::Jumped, true);
     ++storedJumpCount;
     onJumpCallback.Raise();
 }
@@ -519,9 +521,23 @@ bool FPCController::HasWallObstacle() const {
 }
 
 bool FPCController::HasRoofObstacle() const {
-    return engine::Physics::CheckSphere(
-        GetTransform().GetPosition() + engine::Vectors::Up * defaultControllerHeight, roofCheckRadius,
-        roofCullingLayer, engine::QueryTriggerInteraction::Ignore);
+    const Vector3 position = GetTransform().GetPosition();
+    const Vector3 standingHead = position + engine::Vectors::Up * defaultControllerHeight;
+    const engine::CharacterMover* mover = characterController.Get();
+    // Level meshes are hollow: a sphere placed at the standing height inside a thick roof touches no
+    // face. So sweep it from the top of the crouched capsule (inside it, clear of everything) up to the
+    // standing height, and meet the roof's underside on the way.
+    const float startHeight =
+        mover != nullptr ? mover->GetSkinWidth() + crouchControllerHeight - mover->GetRadius() : 0.0f;
+    const float distance = defaultControllerHeight - startHeight;
+    if (mover == nullptr || distance <= 0.0f) {
+        return engine::Physics::CheckSphere(standingHead, roofCheckRadius, roofCullingLayer,
+                                            engine::QueryTriggerInteraction::Ignore);
+    }
+    engine::RaycastHit hit;
+    return engine::Physics::SphereCast(position + engine::Vectors::Up * startHeight, roofCheckRadius,
+                                       engine::Vectors::Up, hit, distance, roofCullingLayer,
+                                       engine::QueryTriggerInteraction::Ignore);
 }
 
 void FPCController::Crouch(bool crouch) {

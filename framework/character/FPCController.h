@@ -90,7 +90,8 @@ public:
     void PlayLandingEffect(float amount);
     /// Something within the capsule radius plus `wallCheckRange` along the movement direction.
     virtual bool HasWallObstacle() const;
-    /// Something at the standing head height (also while crouched).
+    /// Something between the crouched and the standing head height (also while crouched): a sphere of
+    /// `roofCheckRadius` swept up over the stand-up distance.
     virtual bool HasRoofObstacle() const;
     /// Sprint (or run, for Walk) is possible now: fast enough, not holding "Crouch", not zooming, and
     /// the input points in an allowed direction.

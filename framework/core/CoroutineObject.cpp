@@ -3,6 +3,11 @@
 namespace VeltraFPSRuntime {
 
 bool CoroutineObjectBase::Stop() {
+    if (startingNumber != 0) {
+        // Called from inside the first step: the start stops its routine once the step returns.
+        startingNumber = 0;
+        return true;
+    }
     if (!coroutine) {
         return false;
     }
@@ -18,8 +23,23 @@ bool CoroutineObjectBase::StartWrapper(engine::Routine wrapper) {
     if (target == nullptr) {
         return false;
     }
-    coroutine = target->StartRoutine(std::move(wrapper));
-    return static_cast<bool>(coroutine);
+    const std::uint64_t start = startCount;
+    startingNumber = start;
+    const engine::RoutineHandle handle = target->StartRoutine(std::move(wrapper));
+    const bool stillCurrent = startingNumber == start;
+    if (stillCurrent) {
+        startingNumber = 0;
+    }
+    if (!handle) {
+        return false;
+    }
+    if (!stillCurrent) {
+        // Stopped, or replaced by a forced start, from inside its first step.
+        target->StopRoutine(handle);
+    } else if (finishedNumber != start) {
+        coroutine = handle;
+    }
+    return true;
 }
 
 } // namespace VeltraFPSRuntime

@@ -29,10 +29,11 @@ public:
     CoroutineObjectBase(const CoroutineObjectBase&) = delete;
     CoroutineObjectBase& operator=(const CoroutineObjectBase&) = delete;
 
-    /// Stops the running routine; false when no handle was held.
+    /// Stops the running routine (also from inside its first step); false when no handle was held.
     bool Stop();
 
-    bool IsProcessing() const override { return static_cast<bool>(coroutine); }
+    /// Also true while the routine's first step runs inside Start.
+    bool IsProcessing() const override { return static_cast<bool>(coroutine) || startingNumber != 0; }
 
     engine::Component* GetOwner() const { return owner.Get(); }
 
@@ -43,7 +44,9 @@ protected:
 
     void SetCoroutine(engine::RoutineHandle value) { coroutine = value; }
 
-    /// Starts `wrapper` on the owner after stopping what runs; false when the owner is gone or inactive.
+    /// Starts `wrapper`, made for the latest NextStart(), on the owner; false when the owner is gone or
+    /// inactive. The handle is kept unless the wrapper finished, or was stopped or replaced, within its
+    /// first step.
     bool StartWrapper(engine::Routine wrapper);
 
     /// Numbers the starts so that a wrapper clears only the handle of its own start.
@@ -53,6 +56,7 @@ protected:
     void Finished(std::uint64_t start) {
         if (start == startCount) {
             coroutine = {};
+            finishedNumber = start;
         }
     }
 
@@ -60,6 +64,10 @@ private:
     engine::Ref<engine::Component> owner;
     engine::RoutineHandle coroutine;
     std::uint64_t startCount = 0;
+    /// The start whose first step runs now (0 for none); cleared by a Stop() from inside it.
+    std::uint64_t startingNumber = 0;
+    /// The last start whose wrapper finished.
+    std::uint64_t finishedNumber = 0;
 };
 
 /// A routine handle for routines taking `Args` (none, one or two arguments):

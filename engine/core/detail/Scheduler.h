@@ -23,6 +23,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
     double deadline = 0.0;
     WaitObject* object = nullptr;
     std::shared_ptr<RoutineState> child;
+    /// The routine waiting on this one, when it was awaited.
+    std::weak_ptr<RoutineState> parent;
     bool finished = false;
     bool stopped = false;
     /// The frame the current wait was issued in: frame waits come due in a later frame only.
@@ -61,6 +63,8 @@ public:
 
 private:
     using Queue = std::vector<std::shared_ptr<RoutineState>>;
+    using Roots = std::unordered_map<std::uint64_t, std::shared_ptr<RoutineState>>;
+    using Owners = std::unordered_map<ObjectId, std::vector<std::uint64_t>>;
 
     std::shared_ptr<RoutineState> Adopt(Routine routine, ObjectId owner);
     void Resume(RoutineState& state);
@@ -69,13 +73,25 @@ private:
     bool IsReady(RoutineState& state) const;
     void RunQueue(Queue& queue);
     Queue& QueueFor(WaitKind kind);
-    static void InsertOrdered(Queue& queue, Queue& additions);
+    void AddRoot(const std::shared_ptr<RoutineState>& state);
+    /// Moves `additions` into `queue`, keeping start order; routines from sequence `freshFrom` on were
+    /// started during the pass.
+    void InsertOrdered(Queue& queue, Queue& additions, std::uint64_t freshFrom);
 
-    std::unordered_map<std::uint64_t, std::shared_ptr<RoutineState>> roots;
-    std::unordered_map<ObjectId, std::vector<std::uint64_t>> byOwner;
+    // The map nodes of finished routines and of owners without routines are kept and refilled, so
+    // that a start after warm-up allocates nothing; so are the vectors of a routine pass.
+    Roots roots;
+    std::vector<Roots::node_type> spareRoots;
+    Owners byOwner;
+    std::vector<Owners::node_type> spareOwners;
     Queue frameQueue;
     Queue fixedQueue;
     Queue endQueue;
+    Queue spareBatch;
+    Queue spareKept;
+    Queue spareMerged;
+    Queue spareFresh;
+    std::vector<std::uint64_t> spareIds;
     std::uint64_t nextSequence = 1;
     std::uint64_t nextHandle = 1;
     std::uint64_t passCount = 0;

@@ -43,7 +43,7 @@ protected:
 TEST_F(SoldierAssets, LoadWithoutProblems) {
     engine::Log::ClearCapture();
     for (const char* clip : {"Idle", "Walk", "Run", "WalkBack", "StrafeLeft", "StrafeRight", "CrouchIdle",
-                             "CrouchWalk", "Aim", "Fire", "Reload", "FromBelly", "FromBack"}) {
+                             "CrouchWalk", "Aim", "Fire", "Reload", "FromBelly", "FromBack", "HitReaction"}) {
         SCOPED_TRACE(clip);
         auto* loaded =
             engine::Resources::Load<engine::AnimationClip>(std::string("animation/soldier/") + clip);
@@ -55,7 +55,7 @@ TEST_F(SoldierAssets, LoadWithoutProblems) {
     EXPECT_EQ(Problems(), std::vector<std::string>{});
     ASSERT_EQ(controller->Data().layers.size(), 2u);
     EXPECT_TRUE(controller->Data().layers[0].ikPass);
-    EXPECT_EQ(controller->Data().clips.size(), 13u);
+    EXPECT_EQ(controller->Data().clips.size(), 14u);
 }
 
 TEST_F(SoldierAssets, WalkRunCrouchAndShootAsAnAgentDrivesThem) {

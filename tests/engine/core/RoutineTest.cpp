@@ -3,12 +3,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/detail/Scheduler.h"
 #include "tests/engine/core/Probe.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -486,6 +488,115 @@ TEST_F(RoutineTest, ExceptionIsLoggedWithTheObjectPathAndDisablesTheComponent) {
     // Disabling does not stop routines: the other routine of the component goes on.
     EXPECT_EQ(HookLog::Lines(),
               (Lines{"0 test.a", "0 test.tick", "1 frame.tick", "2 frame.tick", "3 frame.tick"}));
+}
+
+/// Throws after `waits` frames.
+Routine Jamming(int waits) {
+    FrameGuard guard;
+    Mark("jamming");
+    for (int wait = 0; wait < waits; ++wait) {
+        co_await engine::NextFrame{};
+    }
+    throw std::runtime_error("the bolt is jammed");
+}
+
+/// Waits on `inner`, then marks what only a finished child may lead to.
+Routine Awaiting(Routine inner, std::string what) {
+    FrameGuard guard;
+    co_await std::move(inner);
+    Mark(what + " went on");
+}
+
+struct ChildFailureCase {
+    const char* name;
+    /// Routines above the failing one.
+    int depth;
+    int framesBeforeThrow;
+};
+
+TEST_F(RoutineTest, AFailingChildStopsEveryRoutineWaitingOnItAndFreesTheirFrames) {
+    const ChildFailureCase cases[] = {
+        {"a child failing in its first step", 1, 0},
+        {"a child failing after a frame", 1, 1},
+        {"a grandchild failing after two frames", 2, 2},
+    };
+    for (const ChildFailureCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        engine::SceneObject* squad = CreateObject("Squad");
+        Probe* host = Host("Rifleman", squad);
+        const std::size_t runningBefore = engine::detail::Scheduler::Get().ActiveCount();
+        FramesDestroyed() = 0;
+        Begin();
+        engine::Log::ClearCapture();
+        Routine chain = Jamming(row.framesBeforeThrow);
+        for (int level = 0; level < row.depth; ++level) {
+            chain = Awaiting(std::move(chain), "level" + std::to_string(level));
+        }
+        const RoutineHandle handle = host->StartRoutine(std::move(chain));
+        (void)host->StartRoutine(Ticker(nullptr, "ticker"));
+        Frames(row.framesBeforeThrow + 3);
+
+        ASSERT_EQ(engine::Log::Captured().size(), 1u) << "logged once, not once per waiting routine";
+        const engine::LogLine& line = engine::Log::Captured().front();
+        EXPECT_EQ(line.level, engine::LogLevel::Error);
+        EXPECT_NE(line.text.find("Squad/Rifleman"), std::string::npos) << line.text;
+        EXPECT_NE(line.text.find("the bolt is jammed"), std::string::npos) << line.text;
+        for (const std::string& mark : HookLog::Lines()) {
+            EXPECT_EQ(mark.find("went on"), std::string::npos) << mark;
+        }
+        EXPECT_FALSE(engine::detail::Scheduler::Get().IsRunning(handle));
+        EXPECT_EQ(FramesDestroyed(), row.depth + 1) << "every frame of the chain is freed";
+        // The ticker alone is left of the component's routines, and it goes on.
+        EXPECT_EQ(engine::detail::Scheduler::Get().ActiveCount(), runningBefore + 1);
+        EXPECT_EQ(HookLog::Lines().back(), std::to_string(row.framesBeforeThrow + 3) + " frame.ticker");
+        engine::Destroy(squad);
+        Frames(1);
+    }
+}
+
+TEST_F(RoutineTest, RoutinesWithInterleavedWaitsResumeInStartOrderEveryFrame) {
+    Probe* host = Host();
+    Frames(1);
+    Begin();
+    // Even-numbered routines wait a frame at a time, odd-numbered ones 0.05 s (2.5 frames), and every
+    // third one awaits a fresh child first: the queue of a pass mixes kept and re-suspended routines.
+    auto looping = [](int index) -> Routine {
+        for (;;) {
+            if (index % 3 == 0) {
+                co_await MarkAroundWait(engine::NextFrame{});
+            }
+            Mark(std::to_string(index));
+            if (index % 2 == 0) {
+                co_await engine::NextFrame{};
+            } else {
+                co_await engine::WaitForSeconds{0.05f};
+            }
+        }
+    };
+    constexpr int kRoutines = 12;
+    for (int index = 0; index < kRoutines; ++index) {
+        (void)host->StartRoutine(looping(index));
+    }
+    Frames(12);
+    // Within each frame's routine pass, the numbered marks rise.
+    std::map<std::string, int> lastInFrame;
+    int numbered = 0;
+    for (const std::string& line : HookLog::Lines()) {
+        const std::size_t dot = line.find('.');
+        const std::string what = line.substr(dot + 1);
+        if (what == "a" || what == "b") {
+            continue;
+        }
+        const std::string frame = line.substr(0, dot);
+        const int index = std::stoi(what);
+        const auto previous = lastInFrame.find(frame);
+        if (previous != lastInFrame.end()) {
+            EXPECT_LT(previous->second, index) << line;
+        }
+        lastInFrame[frame] = index;
+        ++numbered;
+    }
+    EXPECT_GT(numbered, kRoutines * 5);
 }
 
 TEST_F(RoutineTest, ExceptionInTheFirstStepIsCaughtInsideTheStartCall) {

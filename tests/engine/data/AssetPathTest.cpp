@@ -1,5 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/Resources.h"
+#include "engine/physics/PhysicsMaterial.h"
 #include "tests/engine/data/DataTestTypes.h"
 #include "tests/support/SceneFixture.h"
 
@@ -115,6 +116,33 @@ TEST_F(AssetPathTest, DestroyingAnAssetReleasesItAndTheNextLoadReadsTheFileAgain
     auto* second = engine::Resources::Load<Loadout>("data/Loadout.json");
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->rounds, 9);
+}
+
+TEST_F(AssetPathTest, ALoadHookAlreadyKnowsItsFileHoweverThePathWasWritten) {
+    // The material's load hook reports out-of-range values; the warning must name the file.
+    const char* const spellings[] = {"data/physics/Slippery.json", "data/physics/Slippery",
+                                     "assets/data/physics/Slippery.json"};
+    for (const char* spelling : spellings) {
+        SCOPED_TRACE(spelling);
+        engine::Resources::Clear();
+        assets->Write("data/physics/Slippery.json",
+                      R"({"format": 1, "type": "PhysicsMaterial", "fields": {"friction": -1}})");
+        engine::Log::ClearCapture();
+        auto* material = engine::Resources::Load<engine::PhysicsMaterial>(spelling);
+        ASSERT_NE(material, nullptr);
+        EXPECT_EQ(material->GetPath(), "data/physics/Slippery.json");
+        EXPECT_FLOAT_EQ(material->GetFriction(), 0.0f);
+        ASSERT_EQ(engine::Log::Captured().size(), 1u);
+        EXPECT_TRUE(engine::Log::Captured().front().text.starts_with("data/physics/Slippery.json: friction"))
+            << engine::Log::Captured().front().text;
+    }
+    // The hook runs once per load, also for a data asset without problems.
+    assets->Write("data/Loadout.json", R"({"format": 1, "type": "DataTestLoadout"})");
+    auto* loadout = engine::Resources::Load<Loadout>("data/Loadout");
+    ASSERT_NE(loadout, nullptr);
+    EXPECT_EQ(loadout->loadedCalls, 1);
+    EXPECT_EQ(engine::Resources::Load<Loadout>("data/Loadout.json"), loadout);
+    EXPECT_EQ(loadout->loadedCalls, 1);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "framework/ai/AIWalkingBehaviour.h"
 #include "framework/ai/DestinationMap.h"
 #include "framework/footsteps/AIFootstepSoundSystem.h"
+#include "framework/health/AIHealth.h"
 #include "tests/framework/ai/AITestSupport.h"
 
 #include <glm/geometric.hpp>
@@ -170,6 +171,52 @@ TEST_F(SoldierPrefabTest, TheSoldierWalksToAPointAnimatedAndWithFootstepsOnConcr
     ASSERT_GE(steps.size(), 10u) << "a step every half second of walking";
     for (std::size_t index = 0; index < steps.size(); ++index) {
         EXPECT_EQ(steps[index], "sounds/footsteps/concrete_" + std::to_string(index % 4 + 1) + ".wav");
+    }
+}
+
+TEST_F(SoldierPrefabTest, AHitSoldierFlinchesWithoutWarningsAndReturnsToLocomotion) {
+    BuildFloor(24.0f);
+
+    struct Case {
+        const char* prefab;
+    };
+
+    const Case cases[] = {{"prefabs/SoldierEnemy.json"}, {"prefabs/SoldierAlly.json"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefab);
+        engine::SceneObject* soldier = engine::Instantiate(*engine::Resources::LoadPrefab(c.prefab),
+                                                           Vector3(0.0f), engine::IdentityRotation());
+        ASSERT_NE(soldier, nullptr);
+        auto* health = soldier->GetComponent<AIHealth>();
+        ASSERT_NE(health, nullptr);
+        auto* animator = soldier->GetComponent<engine::Animator>();
+        engine::Transform* spine = soldier->GetTransform().Find("Hips/Spine");
+        ASSERT_NE(spine, nullptr);
+        Step(30);
+        ASSERT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
+        const float restingLean = spine->GetLocalEulerAngles().x;
+
+        engine::Log::ClearCapture();
+        health->TakeDamage(10);
+        EXPECT_TRUE(Problems().empty()) << Problems().front();
+        EXPECT_EQ(health->GetHealth(), 90);
+        float deepestFlinch = 0.0f;
+        bool reacted = false;
+        for (int frame = 0; frame < 20; ++frame) {
+            Step(1);
+            reacted = reacted || animator->GetCurrentAnimatorStateInfo(0).IsName("Hit Reaction");
+            const float lean = spine->GetLocalEulerAngles().x;
+            // Euler angles come back in [0, 360): a lean back reads just below 360.
+            const float signedLean = lean > 180.0f ? lean - 360.0f : lean;
+            deepestFlinch = std::min(deepestFlinch, signedLean - restingLean);
+        }
+        EXPECT_TRUE(reacted);
+        EXPECT_LT(deepestFlinch, -5.0f) << "the spine jerks back";
+        Step(60);
+        EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
+        EXPECT_TRUE(Problems().empty()) << Problems().front();
+        engine::Destroy(soldier);
+        Step(1);
     }
 }
 

@@ -355,6 +355,83 @@ TEST_F(UnderTheBeamTest, StandingTheBeamStopsTheCharacter) {
     EXPECT_FALSE(player->HasRoofObstacle());
 }
 
+struct RoofCase {
+    const char* name;
+    /// Height of the roof's underside and its thickness, in metres.
+    float underside;
+    float thickness;
+    /// Whether the roof keeps the character crouched.
+    bool blocks;
+};
+
+class UnderARoofTest : public FPCControllerTest {
+protected:
+    /// Crouches in the open, then walks crouched until the character stands below the middle of a
+    /// roof block of level geometry between z 4 and 8.
+    void CrouchUnder(const RoofCase& roof) {
+        SpawnPlayer();
+        level = AddLevel(
+            {Box({0.0f, roof.underside + roof.thickness * 0.5f, 6.0f}, {6.0f, roof.thickness, 4.0f})});
+        Key(KeyCode::LeftControl, true);
+        Step(40);
+        ASSERT_TRUE(player->IsCrouched());
+        Key(KeyCode::W, true);
+        while (Position().z < 5.0f) {
+            Step();
+            ASSERT_LT(engine::Time::FrameCount(), 2000);
+        }
+        Key(KeyCode::W, false);
+        Step(40);
+        ASSERT_GT(Position().z, 5.5f);
+        ASSERT_LT(Position().z, 7.5f);
+    }
+
+    void TearDown() override {
+        Key(KeyCode::LeftControl, false);
+        Key(KeyCode::W, false);
+        FPCControllerTest::TearDown();
+    }
+
+    engine::LevelGeometry* level = nullptr;
+};
+
+TEST_F(UnderARoofTest, TheStandUpTestFindsRoofsOfAnyThicknessBelowTheStandingHead) {
+    // Level meshes are hollow: inside a thick block there is no surface to touch.
+    const RoofCase cases[] = {
+        {"a thick block low over the crouched head", 1.5f, 3.0f, true},
+        {"a thin slab low over the crouched head", 1.5f, 0.1f, true},
+        {"a thick block just below the standing head", 1.9f, 2.0f, true},
+        {"a block clear of the standing head", 2.3f, 2.0f, false},
+    };
+    for (const RoofCase& roof : cases) {
+        SCOPED_TRACE(roof.name);
+        CrouchUnder(roof);
+        EXPECT_EQ(player->HasRoofObstacle(), roof.blocks);
+        Key(KeyCode::LeftControl, false);
+        Step(40);
+        EXPECT_EQ(player->IsCrouched(), roof.blocks);
+        EXPECT_FLOAT_EQ(mover->GetHeight(), roof.blocks ? 1.2f : 2.0f);
+        EXPECT_LT(mover->GetTransform().GetPosition().y, 0.01f) << "nothing pushed the character down";
+        engine::Destroy(&player->GetSceneObject());
+        engine::Destroy(&level->GetSceneObject());
+        Step();
+    }
+}
+
+TEST_F(FPCControllerTest, TheJumpShowsInThePublishedStateOnItsFrameOnly) {
+    SpawnPlayer();
+    Step(5);
+    ASSERT_TRUE(player->CompareState(State::Idle));
+    Tap(KeyCode::Space);
+    ASSERT_TRUE(player->IsJumped());
+    EXPECT_TRUE(player->HasState(State::Jumped));
+    EXPECT_TRUE(player->HasState(State::Idle)) << "the rest of the frame's state stays";
+    Step();
+    EXPECT_FALSE(player->HasState(State::Jumped));
+    Step(10);
+    EXPECT_TRUE(player->CompareState(State::InAir)) << "rising, and no jump bit left over";
+}
+
 TEST_F(FPCControllerTest, AJumpRisesAndLandsWithOneCallbackEach) {
     SpawnPlayer();
     int jumps = 0;

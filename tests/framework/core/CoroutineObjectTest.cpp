@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,32 @@ engine::Routine Steps(std::vector<std::string>* log, std::string tag, int frames
     }
     log->push_back(tag + " end");
 }
+
+/// Logs "<tag> start", runs `firstStep` (still inside the start call), then steps as Steps does.
+engine::Routine StepsAfter(std::vector<std::string>* log, std::string tag, std::function<void()> firstStep,
+                           int frames) {
+    log->push_back(tag + " start");
+    firstStep();
+    for (int frame = 0; frame < frames; ++frame) {
+        co_await engine::NextFrame{};
+        log->push_back(tag + " step");
+    }
+    log->push_back(tag + " end");
+}
+
+/// A handle whose wrapper finishes within its first step, before the start call returns.
+class InstantHandle final : public CoroutineObjectBase {
+public:
+    using CoroutineObjectBase::CoroutineObjectBase;
+
+    bool StartInstant() { return StartWrapper(Instant(this, NextStart())); }
+
+private:
+    static engine::Routine Instant(InstantHandle* self, std::uint64_t start) {
+        self->Finished(start);
+        co_return;
+    }
+};
 
 class Runner final : public engine::Component {
 public:
@@ -141,6 +168,57 @@ TEST_F(CoroutineObjectTest, StartWithoutARoutineIsRefusedAndChangesNothing) {
     Step(4);
     EXPECT_THAT(runner->log, ElementsAre("kept start", "kept step", "kept step", "kept step", "kept end"));
     EXPECT_FALSE(runner->plain.IsProcessing());
+}
+
+TEST_F(CoroutineObjectTest, AWrapperThatFinishesInsideTheStartCallHoldsNoHandle) {
+    InstantHandle handle(runner);
+    EXPECT_TRUE(handle.StartInstant());
+    EXPECT_FALSE(handle.IsProcessing());
+    EXPECT_FALSE(handle.GetCoroutine());
+    EXPECT_FALSE(handle.Stop()) << "nothing left to stop";
+}
+
+TEST_F(CoroutineObjectTest, WhatTheFirstStepDoesToItsOwnHandle) {
+    struct Case {
+        const char* name;
+        /// Runs inside the first step of routine "a", which would step twice.
+        std::function<void(Runner&)> firstStep;
+        bool processingAfterStart;
+        std::vector<std::string> log;
+    };
+
+    const std::vector<Case> cases = {
+        {"Stop ends the routine once the step returns",
+         [](Runner& self) { EXPECT_TRUE(self.plain.Stop()); },
+         false,
+         {"a start"}},
+        {"a forced start replaces the routine",
+         [](Runner& self) { EXPECT_TRUE(self.plain.Start(self.Routine("b", 2), true)); },
+         true,
+         {"a start", "b start", "b step", "b step", "b end"}},
+        {"a start without force is refused: the routine runs",
+         [](Runner& self) {
+             EXPECT_TRUE(self.plain.IsProcessing());
+             EXPECT_FALSE(self.plain.Start(self.Routine("b", 2)));
+         },
+         true,
+         {"a start", "a step", "a step", "a end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner->log.clear();
+        Runner& self = *runner;
+        ASSERT_TRUE(runner->plain.Start([&self, &c] {
+            return StepsAfter(
+                &self.log, "a", [&self, &c] { c.firstStep(self); }, 2);
+        }));
+        EXPECT_EQ(runner->plain.IsProcessing(), c.processingAfterStart);
+        Step(4);
+        EXPECT_EQ(runner->log, c.log);
+        EXPECT_FALSE(runner->plain.IsProcessing()) << "each routine ran to its end or was stopped";
+        EXPECT_TRUE(runner->plain.Start(runner->Routine("again", 0))) << "the handle is free again";
+        Step(2);
+    }
 }
 
 } // namespace
