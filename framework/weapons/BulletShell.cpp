@@ -22,6 +22,10 @@ void BulletShell::OnCreate() {
 }
 
 void BulletShell::OnCollisionEnter(const engine::Collision& collision) {
+    // Collision callbacks reach disabled components too.
+    if (!IsEnabled()) {
+        return;
+    }
     engine::AudioSource* source = audioSource.Get();
     engine::AudioClip* clip = sound.Get();
     const engine::Vector3& velocity = collision.relativeVelocity;

@@ -11,7 +11,13 @@
 
 namespace VeltraFPSRuntime {
 
-/// Places pooled impact decals chosen by the struck surface.
+class PoolManager;
+class TerrainManager;
+
+/// Places pooled impact decals chosen by the struck surface: on a collider tagged "Terrain" that the
+/// terrain manager knows, by the dominant terrain texture at the point (and nothing else); elsewhere by the
+/// collider's physics material. The terrain manager and the pool are asked for at each use, so a scene
+/// change never leaves a stale one behind.
 class Decal {
 public:
     Decal() = delete;
@@ -24,9 +30,14 @@ public:
     /// One of the surface's templates, chosen uniformly; false when there is none.
     static bool TryGetDecal(PoolObject*& decal, const DecalMapping* mapping, const engine::Collider* other,
                             const engine::Vector3& point);
-    /// All of the surface's templates; false when the surface has no entry.
+    /// All of the surface's templates; false when the surface has no entry (true with an empty entry).
     static bool TryGetDecals(std::vector<PoolObject*>& decals, const DecalMapping* mapping,
                              const engine::Collider* other, const engine::Vector3& point);
+
+    /// The current terrain manager (made, caching the active terrains, when there is none).
+    static TerrainManager* TerrainManagerInstance();
+    /// The current pool.
+    static PoolManager* PoolManagerInstance();
 };
 
 } // namespace VeltraFPSRuntime

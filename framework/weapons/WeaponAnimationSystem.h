@@ -57,6 +57,37 @@ public:
 
     void SetController(FPController* value) { controller = value; }
 
+    /// The controller's camera control while the controller lives; null otherwise.
+    CameraControl* GetCameraControl() const;
+
+    const AnimatorValue& GetMovementParameter() const { return movementParameter; }
+
+    void SetMovementParameter(AnimatorValue value) { movementParameter = std::move(value); }
+
+    const AnimatorValue& GetIsGroundedParameter() const { return isGroundedParameter; }
+
+    void SetIsGroundedParameter(AnimatorValue value) { isGroundedParameter = std::move(value); }
+
+    const AnimatorValue& GetIsCrouchingParameter() const { return isCrouchingParameter; }
+
+    void SetIsCrouchingParameter(AnimatorValue value) { isCrouchingParameter = std::move(value); }
+
+    const AnimatorValue& GetIsSprintingParameter() const { return isSprintingParameter; }
+
+    void SetIsSprintingParameter(AnimatorValue value) { isSprintingParameter = std::move(value); }
+
+    const AnimatorValue& GetTakeOutParameter() const { return takeOutParameter; }
+
+    void SetTakeOutParameter(AnimatorValue value) { takeOutParameter = std::move(value); }
+
+    const AnimatorState& GetZoomInState() const { return zoomInState; }
+
+    void SetZoomInState(AnimatorState value) { zoomInState = std::move(value); }
+
+    const AnimatorState& GetZoomOutState() const { return zoomOutState; }
+
+    void SetZoomOutState(AnimatorState value) { zoomOutState = std::move(value); }
+
     static void Register();
 
 protected:
@@ -71,8 +102,6 @@ protected:
     virtual void SwaySystemHandler();
 
 private:
-    CameraControl* GetCameraControl() const;
-
     /// Seconds.
     float takeInTime = 1.0f;
     /// Seconds.

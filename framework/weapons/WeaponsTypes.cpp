@@ -1,10 +1,14 @@
 #include "framework/weapons/WeaponsTypes.h"
 
+#include "framework/weapons/AudioEvent.h"
 #include "framework/weapons/BaseItem.h"
 #include "framework/weapons/BulletItem.h"
 #include "framework/weapons/BulletShell.h"
+#include "framework/weapons/CollisionSound.h"
 #include "framework/weapons/DecalMapping.h"
+#include "framework/weapons/DecalObject.h"
 #include "framework/weapons/DropObject.h"
+#include "framework/weapons/FPCameraZoom.h"
 #include "framework/weapons/FPInventory.h"
 #include "framework/weapons/FireSounds.h"
 #include "framework/weapons/GrenadeItem.h"
@@ -15,6 +19,7 @@
 #include "framework/weapons/PhysicsShell.h"
 #include "framework/weapons/SceneItem.h"
 #include "framework/weapons/WeaponAmmoSystem.h"
+#include "framework/weapons/WeaponAnimationEventHandler.h"
 #include "framework/weapons/WeaponAnimationSystem.h"
 #include "framework/weapons/WeaponBulletShellEffect.h"
 #include "framework/weapons/WeaponDefaultReloadSystem.h"
@@ -25,6 +30,7 @@
 #include "framework/weapons/WeaponReloadSystem.h"
 #include "framework/weapons/WeaponSequentialReloadSystem.h"
 #include "framework/weapons/WeaponShootingSystem.h"
+#include "framework/weapons/WeaponSniperSightHandler.h"
 #include "framework/weapons/WeaponSwaySystem.h"
 
 namespace VeltraFPSRuntime {
@@ -56,6 +62,12 @@ void RegisterWeaponsTypes() {
     WeaponPhysicsShootingSystem::Register();
     BulletShell::Register();
     WeaponBulletShellEffect::Register();
+    DecalObject::Register();
+    CollisionSound::Register();
+    AudioEvent::Register();
+    WeaponAnimationEventHandler::Register();
+    WeaponSniperSightHandler::Register();
+    FPCameraZoom::Register();
 }
 
 } // namespace VeltraFPSRuntime

@@ -1,10 +1,16 @@
 #include "framework/weapons/WeaponAnimationSystem.h"
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/SceneObject.h"
+#include "engine/data/Resources.h"
+#include "engine/physics/CharacterMover.h"
+#include "framework/character/FPCController.h"
 #include "framework/core/INC.h"
 #include "framework/input/InputController.h"
 #include "framework/weapons/FPInventory.h"
 #include "framework/weapons/WeaponIdentifier.h"
+#include "tests/engine/anim/AnimationTestKit.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +114,69 @@ TEST_F(WeaponAnimationSystemTest, InventoryWaitsForTheTakeOutAndTakeInTimes) {
     EXPECT_EQ(inventory->GetActiveWeaponKey(), engine::KeyCode::None);
     RunSeconds(0.55f);
     EXPECT_EQ(inventory->GetActiveWeaponKey(), engine::KeyCode::Alpha1);
+}
+
+/// A weapon model with an animator whose controller has the "Idle", "Zoom In" and "Zoom Out" states,
+/// held by a first-person player.
+engine::AnimatorController* ZoomController() {
+    auto clip = [](const std::string& name) {
+        auto made = std::make_unique<engine::AnimationClip>();
+        made->SetName(name);
+        made->SetLength(1.0f);
+        made->SetLooping(true);
+        return static_cast<engine::AnimationClip*>(
+            engine::Resources::Add("test/WeaponZoom/" + name, std::move(made)));
+    };
+    engine::AnimatorControllerLayer layer;
+    layer.name = "Base";
+    for (const char* state : {"Idle", "Zoom In", "Zoom Out"}) {
+        layer.states.push_back(veltra::test::State(state, clip(state)));
+    }
+    auto controller = std::make_unique<engine::AnimatorController>();
+    controller->SetName("WeaponZoom");
+    controller->AddLayer(layer);
+    return static_cast<engine::AnimatorController*>(
+        engine::Resources::Add("test/WeaponZoom.controller", std::move(controller)));
+}
+
+TEST_F(WeaponAnimationSystemTest, ZoomStatesPlayOnlyWhileTheWeaponIsOutAndOnDrawingWhileZoomed) {
+    engine::SceneObject* player = CreateObject("Player");
+    player->SetActive(false);
+    player->AddComponent<engine::CharacterMover>();
+    auto* controller = player->AddComponent<FPCController>();
+    engine::SceneObject* model = CreateObject("Rifle");
+    model->GetTransform().SetParent(&player->GetTransform(), false);
+    auto* animator = model->AddComponent<engine::Animator>();
+    animator->SetController(ZoomController());
+    model->AddComponent<WeaponAnimationSystem>()->UseWeaponSwaySystem(false);
+    player->SetActive(true);
+    Step();
+    CameraControl& camera = *controller->GetCameraControl();
+    const auto playing = [animator](const char* state) {
+        return animator->GetCurrentAnimatorStateInfo(0).IsName(state);
+    };
+    ASSERT_TRUE(playing("Idle"));
+
+    camera.ZoomIn();
+    RunSeconds(0.3f);
+    EXPECT_TRUE(playing("Zoom In"));
+
+    model->SetActive(false);
+    camera.ZoomOut();
+    model->SetActive(true);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(playing("Zoom In")) << "zooming out while holstered leaves the animator alone";
+
+    camera.ZoomIn();
+    camera.ZoomOut();
+    RunSeconds(0.3f);
+    EXPECT_TRUE(playing("Zoom Out"));
+
+    model->SetActive(false);
+    camera.ZoomIn();
+    model->SetActive(true);
+    RunSeconds(0.3f);
+    EXPECT_TRUE(playing("Zoom In")) << "drawn while zoomed, the weapon goes to the zoom state";
 }
 
 } // namespace
