@@ -3,19 +3,43 @@
 #include "app/Dump.h"
 #include "engine/core/Find.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/EventList.h"
 #include "engine/data/Json.h"
 #include "engine/input/Input.h"
 #include "engine/input/Touch.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/character/CameraControl.h"
+#include "framework/character/FPCController.h"
 
 #include <algorithm>
 #include <fmt/format.h>
 
+#include <array>
+#include <cmath>
+
 namespace veltra {
 namespace {
 
-constexpr const char* kActions[] = {"key", "axis", "touch", "click", "call", "snapshot"};
+constexpr const char* kActions[] = {"key", "axis", "touch", "click", "call", "snapshot", "aim"};
+
+/// The look finger: a finger number scripts are unlikely to use, pressed on the right half of the
+/// screen clear of the in-level buttons, and put down afresh before it wanders into them.
+constexpr int kAimFinger = 9;
+constexpr float kAimHomeX = 0.55f;
+constexpr float kAimHomeY = 0.78f;
+constexpr float kAimWander = 120.0f;
+/// Share of the remaining angle turned per frame: the look may answer a frame late, and a full
+/// correction would then overshoot.
+constexpr float kAimGain = 0.5f;
+
+float WrapDegrees(float degrees) {
+    return std::remainder(degrees, 360.0f);
+}
 
 std::optional<std::string> CheckStep(const engine::Value& step) {
     const engine::Value* frame = step.Find("frame");
@@ -27,7 +51,7 @@ std::optional<std::string> CheckStep(const engine::Value& step) {
         actions += step.Find(action) != nullptr ? 1 : 0;
     }
     if (actions != 1) {
-        return "needs exactly one action: key, axis, touch, click, call or snapshot";
+        return "needs exactly one action: key, axis, touch, click, call, snapshot or aim";
     }
     if (const engine::Value* key = step.Find("key")) {
         const engine::Value* down = step.Find("down");
@@ -56,15 +80,20 @@ std::optional<std::string> CheckStep(const engine::Value& step) {
         const engine::Value* phase = touch->Find("phase");
         const engine::Value* x = touch->Find("x");
         const engine::Value* y = touch->Find("y");
+        const engine::Value* on = touch->Find("on");
+        const bool placed = (x != nullptr && x->IsNumber() && y != nullptr && y->IsNumber()) ||
+                            (on != nullptr && on->IsString());
         if (finger == nullptr || !finger->IsInt() || phase == nullptr || !phase->IsString() ||
-            !engine::TouchPhaseFromName(phase->AsString()) || x == nullptr || !x->IsNumber() ||
-            y == nullptr || !y->IsNumber()) {
+            !engine::TouchPhaseFromName(phase->AsString()) || !placed) {
             return "a touch step needs \"finger\", \"phase\" (began, moved, stationary, ended or cancelled), "
-                   "\"x\" and \"y\"";
+                   "and \"x\" and \"y\" or \"on\" (the path of an interface element to touch at its centre)";
         }
     }
     if (const engine::Value* name = step.Find("snapshot"); name != nullptr && !name->IsString()) {
         return "a snapshot step needs a name";
+    }
+    if (const engine::Value* aim = step.Find("aim"); aim != nullptr && !aim->IsString()) {
+        return "an aim step needs the object path to aim at (empty to stop aiming)";
     }
     return std::nullopt;
 }
@@ -110,6 +139,62 @@ void Scenario::Apply(long long frame) {
         Run(steps[next]);
         ++next;
     }
+    Aim(frame);
+}
+
+void Scenario::LiftAimFinger() {
+    if (aimFingerDown) {
+        aimFingerDown = false;
+        (void)engine::Input::ScriptTouch(kAimFinger, engine::TouchPhase::Ended, aimFingerAt);
+    }
+}
+
+void Scenario::Aim(long long frame) {
+    if (aimPath.empty()) {
+        LiftAimFinger();
+        return;
+    }
+    const engine::SceneObject* target = engine::FindByPath(aimPath);
+    if (target == nullptr) {
+        engine::Log::Info(fmt::format("scenario frame {}: '{}' is gone; aiming stops", frame, aimPath));
+        aimPath.clear();
+        LiftAimFinger();
+        return;
+    }
+    if (!aimPlayer || !aimPlayer->GetSceneObject().ActiveInHierarchy()) {
+        aimPlayer = engine::FindObjectOfType<VeltraFPSRuntime::FPCController>();
+    }
+    VeltraFPSRuntime::CameraControl* look = aimPlayer ? aimPlayer->GetCameraControl() : nullptr;
+    const engine::Transform* camera = look != nullptr ? look->GetInstanceTransform() : nullptr;
+    const float deltaTime = engine::Time::DeltaTime();
+    if (camera == nullptr || deltaTime <= 0.0f) {
+        // No player to turn yet (a cut-scene), or the game is paused.
+        LiftAimFinger();
+        return;
+    }
+    const engine::Vector3 toTarget = target->GetTransform().GetPosition() - camera->GetPosition();
+    const float yaw = std::atan2(toTarget.x, toTarget.z) * engine::kRad2Deg;
+    const float pitch = std::atan2(toTarget.y, std::hypot(toTarget.x, toTarget.z)) * engine::kRad2Deg;
+    const engine::Vector2 desired = look->GetDesiredVector();
+    const engine::Vector2 sensitivity = look->GetSensitivity();
+    // The look turns by (finger pixels this frame) x sensitivity x frame time, at most one pixel's worth.
+    const engine::Vector2 swipe{
+        std::clamp(kAimGain * WrapDegrees(yaw - desired.x) / (sensitivity.x * deltaTime), -1.0f, 1.0f),
+        std::clamp(kAimGain * (pitch - desired.y) / (sensitivity.y * deltaTime), -1.0f, 1.0f)};
+    const engine::Vector2 home{kAimHomeX * static_cast<float>(engine::Screen::Width()),
+                               kAimHomeY * static_cast<float>(engine::Screen::Height())};
+    if (aimFingerDown && glm::length(aimFingerAt - home) > kAimWander) {
+        LiftAimFinger();
+        return;
+    }
+    if (!aimFingerDown) {
+        aimFingerAt = home;
+        aimFingerDown =
+            static_cast<bool>(engine::Input::ScriptTouch(kAimFinger, engine::TouchPhase::Began, home));
+        return;
+    }
+    aimFingerAt += swipe;
+    (void)engine::Input::ScriptTouch(kAimFinger, engine::TouchPhase::Moved, aimFingerAt);
 }
 
 void Scenario::Run(const Step& step) {
@@ -139,6 +224,12 @@ void Scenario::Run(const Step& step) {
                                    argument != nullptr ? *argument : engine::Value())) {
             fail(fmt::format("'{}' has no operation '{}'", path, call->Find("operation")->AsString()));
         }
+    } else if (const engine::Value* aim = action.Find("aim")) {
+        aimPath = aim->AsString();
+        if (!aimPath.empty() && engine::FindByPath(aimPath) == nullptr) {
+            fail(fmt::format("no object '{}' to aim at", aimPath));
+            aimPath.clear();
+        }
     } else if (const engine::Value* name = action.Find("snapshot")) {
         snapshots[name->AsString()] = MakeSnapshot();
     } else if (const engine::Value* click = action.Find("click")) {
@@ -147,8 +238,21 @@ void Scenario::Run(const Step& step) {
         }
     } else if (const engine::Value* touch = action.Find("touch")) {
         const auto phase = engine::TouchPhaseFromName(touch->Find("phase")->AsString());
-        const engine::Vector2 position{static_cast<float>(touch->Find("x")->AsNumber()),
-                                       static_cast<float>(touch->Find("y")->AsNumber())};
+        engine::Vector2 position{0.0f, 0.0f};
+        if (const engine::Value* on = touch->Find("on")) {
+            const engine::SceneObject* element = engine::FindByPath(on->AsString());
+            const engine::RectTransform* rect =
+                element != nullptr ? element->GetComponent<engine::RectTransform>() : nullptr;
+            if (rect == nullptr) {
+                fail(fmt::format("no interface element '{}' to touch", on->AsString()));
+                return;
+            }
+            const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
+            position = {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
+        } else {
+            position = {static_cast<float>(touch->Find("x")->AsNumber()),
+                        static_cast<float>(touch->Find("y")->AsNumber())};
+        }
         const engine::Result<bool> touched =
             engine::Input::ScriptTouch(static_cast<int>(touch->Find("finger")->AsInt()), *phase, position);
         if (!touched) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Result.h"
 #include "engine/data/Value.h"
 
@@ -8,10 +10,17 @@
 #include <string>
 #include <vector>
 
+namespace VeltraFPSRuntime {
+class FPCController;
+}
+
 namespace veltra {
 
-/// A scripted run: at frame numbers, key and axis changes, interface clicks, touches, calls of
-/// registered operations on objects by path, and named snapshots.
+/// A scripted run: at frame numbers, key and axis changes, interface clicks, touches (at screen pixels
+/// or at the centre of an interface element by path), calls of
+/// registered operations on objects by path, named snapshots, and aiming: from an "aim" step on, a
+/// scripted finger swipes the player's look toward the object at that path every frame, until an
+/// "aim" step with an empty path or until the object is gone.
 class Scenario {
 public:
     /// Reads and checks a scenario file; every malformed step is reported with its index.
@@ -33,8 +42,17 @@ private:
     };
 
     void Run(const Step& step);
+    /// One frame of aiming: moves the look finger by what turns the player's desired view toward the
+    /// aim target, lifting it when there is nothing to aim at.
+    void Aim(long long frame);
+    void LiftAimFinger();
 
     std::vector<Step> steps;
+    std::string aimPath;
+    /// The player whose look the aim turns, found once it is alive.
+    engine::Ref<VeltraFPSRuntime::FPCController> aimPlayer;
+    bool aimFingerDown = false;
+    engine::Vector2 aimFingerAt{0.0f, 0.0f};
     std::size_t next = 0;
     std::map<std::string, engine::Value> snapshots;
 };

@@ -8,6 +8,8 @@
 #include "engine/core/Transform.h"
 #include "engine/data/Prefab.h"
 #include "engine/data/Reflection.h"
+#include "engine/level/LevelGeometry.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/AdManager.h"
@@ -45,6 +47,34 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 /// objects placed in the level.
 bool CompletesOnKillTarget(int levelIndex) {
     return levelIndex == 0 || levelIndex == 1 || levelIndex == 3 || levelIndex == 5;
+}
+
+/// The scene's navigation mesh is built at load, while every level object is still inactive, so it
+/// holds none of them: rebuild it from the live geometry and the selected level's before the level
+/// (and its soldiers) come alive.
+void BuildNavigation(engine::SceneObject& levelObject) {
+    std::vector<engine::LevelGeometry*> geometries = engine::LevelGeometry::All();
+    for (engine::LevelGeometry* geometry : levelObject.GetComponentsInChildren<engine::LevelGeometry>(true)) {
+        if (std::find(geometries.begin(), geometries.end(), geometry) == geometries.end()) {
+            geometries.push_back(geometry);
+        }
+    }
+    engine::LevelTriangles triangles;
+    for (const engine::LevelGeometry* geometry : geometries) {
+        const engine::Matrix4 toWorld = geometry->GetTransform().LocalToWorldMatrix();
+        for (std::size_t index = 0; index < geometry->Shapes().size(); ++index) {
+            engine::LevelGeometry::AppendShapeTriangles(geometry->Shapes()[index], toWorld,
+                                                        static_cast<std::uint32_t>(index), triangles);
+        }
+    }
+    if (triangles.indices.empty()) {
+        return;
+    }
+    const engine::Result<bool> built = engine::NavMesh::Build(triangles);
+    if (!built) {
+        engine::Log::Error(fmt::format("GamePlay: the navigation mesh of '{}' could not be built: {}",
+                                       levelObject.GetName(), built.Message()));
+    }
 }
 
 } // namespace
@@ -116,7 +146,10 @@ void GameController::OnStart() {
     }
     const Level_Attributes& attributes = levels[static_cast<std::size_t>(level)];
     SetText(instruction, attributes.levelinstruction);
-    SetActive(attributes.LevelObject, true);
+    if (engine::SceneObject* levelObject = attributes.LevelObject.Get()) {
+        BuildNavigation(*levelObject);
+        levelObject->SetActive(true);
+    }
 }
 
 engine::Routine GameController::CutsceneProcessing(int levelIndex) {
@@ -130,14 +163,16 @@ engine::Routine GameController::CutsceneProcessing(int levelIndex) {
             canvas->SetEnabled(true);
         }
     }
-    SetActive(cammm, true);
     const Level_Attributes& attributes = levels[static_cast<std::size_t>(levelIndex)];
-    time = attributes.time;
-    WriteTimer();
+    // The player is placed before the rig comes alive, so its camera control starts from the spawn
+    // point's heading instead of turning the player back to where it stood.
     if (player && attributes.spawnpoints) {
         const engine::Transform& spawn = attributes.spawnpoints->GetTransform();
         player->GetTransform().SetPositionAndRotation(spawn.GetPosition(), spawn.GetRotation());
     }
+    SetActive(cammm, true);
+    time = attributes.time;
+    WriteTimer();
     SetText(Totalcount, std::to_string(attributes.TotalEnemy));
 }
 

@@ -16,8 +16,10 @@ namespace VeltraFPSRuntime {
 
 /// The campaign level of the "GamePlay" scene: activates the level stored under "Selectedlevel", plays
 /// its 3 s cut-scene, places the player, runs the countdown (failure below 0.5 s), counts kills and
-/// leads on to the next level, a restart or the main menu. A stored level index outside the level list
-/// is brought into it (with a warning), so a broken store cannot leave the scene without a level.
+/// leads on to the next level, a restart or the main menu. The navigation mesh is rebuilt with the
+/// selected level's geometry when the level is activated, so its soldiers can walk it. A stored level index
+/// outside the level list is brought into it (with a warning), so a broken store cannot leave the scene
+/// without a level.
 class GameController final : public engine::Component {
 public:
     /// The most recently created GameController.

@@ -1,7 +1,6 @@
 #include "game/GameTypes.h"
 
 #include "game/AdManager.h"
-#include "game/CameraRig.h"
 #include "game/EnemyKill.h"
 #include "game/GameController.h"
 #include "game/Gamemanager.h"
@@ -21,7 +20,11 @@
 #include "game/demo/DemoTicker.h"
 #include "game/levelSelection.h"
 #include "game/levelcomplete.h"
+#include "game/modes/ModeTypes.h"
 #include "game/splash.h"
+#include "game/weapons/FireModeSwitch.h"
+#include "game/weapons/WeaponBar.h"
+#include "game/weapons/WeaponLoadout.h"
 
 void RegisterGameTypes() {
     DemoTicker::Register();
@@ -46,5 +49,8 @@ void RegisterGameTypes() {
     MenuNavigator::Register();
     Turntable::Register();
     MeshTint::Register();
-    CameraRig::Register();
+    WeaponLoadout::Register();
+    FireModeSwitch::Register();
+    WeaponBar::Register();
+    RegisterModeTypes();
 }

@@ -4,6 +4,8 @@
 #include "game/AdManager.h"
 #include "game/GameController.h"
 #include "game/coundown.h"
+#include "game/modes/FreeController.h"
+#include "game/modes/TDM.h"
 
 void levelcomplete::OnEnable() {
     if (AdManager* ads = AdManager::Instance.Get()) {
@@ -11,6 +13,13 @@ void levelcomplete::OnEnable() {
     }
     if (VeltraFPSRuntime::GameController* controller = VeltraFPSRuntime::GameController::instance.Get()) {
         coundown::Create(controller->intersitial);
+    }
+    if (VeltraFPSRuntime::AI::TDM* match = VeltraFPSRuntime::AI::TDM::instance.Get()) {
+        coundown::Create(match->intersitial);
+    }
+    if (VeltraFPSRuntime::AI::FreeController* freeMode =
+            VeltraFPSRuntime::AI::FreeController::instance.Get()) {
+        coundown::Create(freeMode->intersitial);
     }
 }
 

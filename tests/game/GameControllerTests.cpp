@@ -1,8 +1,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/data/Instantiate.h"
+#include "engine/data/Resources.h"
+#include "engine/level/LevelGeometry.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "framework/character/FPCController.h"
 #include "game/GameController.h"
 #include "game/Gamemanager.h"
 #include "tests/support/SceneFixture.h"
@@ -20,7 +25,8 @@ using VeltraFPSRuntime::Level_Attributes;
 constexpr int kLevels = 10;
 
 /// A campaign scene laid out as "GamePlay" is: ten levels with their objects, spawn points and
-/// cut-scenes, the interface canvas (off), the camera rig (inactive) and the panels (hidden).
+/// cut-scenes, a floor, the interface canvas (off), the touch player (inactive, never created before the
+/// cut-scene ends) and the panels (hidden).
 class GameControllerTest : public veltra::test::SceneFixture {
 protected:
     void SetUp() override {
@@ -39,6 +45,10 @@ protected:
     }
 
     void BuildScene() {
+        engine::LevelShape floor;
+        floor.center = {0.0f, -0.5f, 0.0f};
+        floor.size = {60.0f, 1.0f, 60.0f};
+        CreateObject("Floor")->AddComponent<engine::LevelGeometry>()->AddShape(floor);
         controller = CreateObject("GameController")->AddComponent<GameController>();
         for (int level = 0; level < kLevels; ++level) {
             Level_Attributes attributes;
@@ -60,8 +70,17 @@ protected:
         engine::SceneObject* ui = CreateObject("UI");
         ui->AddComponent<engine::Canvas>()->SetEnabled(false);
         controller->UI = ui;
-        controller->cammm = Hidden("Camera Rig");
-        controller->player = CreateObject("Player");
+        // Under an inactive holder the copy stays uncreated until the cut-scene activates it, as the
+        // scene's inactive instance does.
+        engine::SceneObject* holder = Hidden("PlayerHolder");
+        const engine::SceneObject* touchPlayer = engine::Resources::LoadPrefab("prefabs/PlayerTouch.json");
+        ASSERT_NE(touchPlayer, nullptr);
+        engine::SceneObject* rig = engine::Instantiate(*touchPlayer, &holder->GetTransform());
+        rig->SetActive(false);
+        rig->GetTransform().SetParent(nullptr);
+        engine::Destroy(holder);
+        controller->cammm = rig;
+        controller->player = &rig->GetTransform().Find("Player")->GetSceneObject();
         controller->levelComplete = Hidden("LevelComplete");
         controller->levelFailed = Hidden("LevelFailed");
         controller->timerTxT = NewText("Timer");
@@ -110,6 +129,8 @@ protected:
 };
 
 TEST_F(GameControllerTest, TheCutSceneRunsThreeSecondsThenTheLevelStartsAtItsSpawnPoint) {
+    controller->levels[2].spawnpoints->GetTransform().SetRotation(
+        engine::EulerToRotation({0.0f, 90.0f, 0.0f}));
     Gamemanager::Selectedlevel(2);
     Step(1);
     EXPECT_TRUE(controller->cutscene3->ActiveSelf());
@@ -126,9 +147,34 @@ TEST_F(GameControllerTest, TheCutSceneRunsThreeSecondsThenTheLevelStartsAtItsSpa
     EXPECT_FALSE(controller->isStop);
     EXPECT_TRUE(controller->UI->GetComponent<engine::Canvas>()->IsEnabled());
     EXPECT_TRUE(controller->cammm->ActiveSelf());
-    EXPECT_EQ(controller->player->GetTransform().GetPosition(), engine::Vector3(2.0f, 0.0f, 2.0f));
     EXPECT_EQ(controller->Totalcount->text, "5");
     EXPECT_NEAR(controller->TimeLeft(), 30.0f, 0.1f);
+
+    // The player stands where the spawn point is and keeps its heading once its controller runs.
+    engine::SceneObject* player = controller->player.Get();
+    ASSERT_NE(player->GetComponent<VeltraFPSRuntime::FPCController>(), nullptr);
+    RunSeconds(0.5f);
+    const engine::Vector3 position = player->GetTransform().GetPosition();
+    EXPECT_NEAR(position.x, 2.0f, 0.01f);
+    EXPECT_NEAR(position.y, 0.0f, 0.1f) << "standing on the floor";
+    EXPECT_NEAR(position.z, 2.0f, 0.01f);
+    EXPECT_NEAR(engine::RotationToEuler(player->GetTransform().GetRotation()).y, 90.0f, 0.5f);
+}
+
+TEST_F(GameControllerTest, TheSelectedLevelsGeometryJoinsTheNavigationMeshWhenTheLevelStarts) {
+    // A platform 2 m up in level index 4, away from the scene's floor.
+    engine::LevelShape platform;
+    platform.center = {20.0f, 1.0f, 20.0f};
+    platform.size = {6.0f, 2.0f, 6.0f};
+    controller->levels[4].LevelObject->AddComponent<engine::LevelGeometry>()->AddShape(platform);
+    Gamemanager::Selectedlevel(4);
+    Step(1);
+
+    engine::NavMeshHit hit;
+    ASSERT_TRUE(engine::NavMesh::SamplePosition({20.0f, 2.5f, 20.0f}, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, 2.0f, 0.2f) << "on top of the level's platform";
+    ASSERT_TRUE(engine::NavMesh::SamplePosition({-10.0f, 0.5f, -10.0f}, hit, 1.0f));
+    EXPECT_NEAR(hit.position.y, 0.0f, 0.2f) << "the scene's own floor stays walkable";
 }
 
 TEST_F(GameControllerTest, TheTimerRoundsUpWhileTimeIsLeft) {

@@ -125,7 +125,8 @@ TEST_F(GameFlowScenario, FinishingTheFirstMissionUnlocksTheSecond) {
     EXPECT_TRUE(Shown(playing, "Level1"));
     EXPECT_FALSE(Shown(playing, "Level2"));
     EXPECT_FALSE(Shown(playing, "Cutscene1")) << "the cut-scene is over";
-    EXPECT_TRUE(Shown(playing, "Player/Camera Rig"));
+    EXPECT_TRUE(Shown(playing, "PlayerTouch/Player/FPCamera/Camera")) << "the player took over the view";
+    EXPECT_FALSE(Shown(playing, "Cutscene1/Orbit/Camera"));
     const engine::Value* controller = Fields(playing, "GameController", "GameController");
     ASSERT_NE(controller, nullptr);
     EXPECT_FALSE(controller->Find("isStop")->AsBool());

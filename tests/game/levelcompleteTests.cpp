@@ -7,6 +7,8 @@
 #include "game/Ids.h"
 #include "game/coundown.h"
 #include "game/levelcomplete.h"
+#include "game/modes/FreeController.h"
+#include "game/modes/TDM.h"
 #include "tests/support/SceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +64,18 @@ TEST_F(LevelcompleteTest, EachShowingOfThePanelShowsTheMediumRectangleAndAsksFor
     panel->SetActive(false);
     panel->SetActive(true);
     EXPECT_EQ(Countdowns(), 2);
+}
+
+TEST_F(LevelcompleteTest, LiveModeControllersEachCreateTheirOwnInterstitial) {
+    auto countdown = engine::Resources::Load<engine::Prefab>("prefabs/coundown.json");
+    auto* freeMode = CreateObject("FreeController")->AddComponent<VeltraFPSRuntime::AI::FreeController>();
+    freeMode->intersitial = countdown;
+    auto* match = CreateObject("TDM")->AddComponent<VeltraFPSRuntime::AI::TDM>();
+    match->intersitial = countdown;
+    Step(1);
+    panel->SetActive(true);
+    Step(1);
+    EXPECT_EQ(Countdowns(), 3);
 }
 
 } // namespace

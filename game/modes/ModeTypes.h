@@ -1,0 +1,4 @@
+#pragma once
+
+/// Registers the free, wave and team-deathmatch mode components.
+void RegisterModeTypes();
