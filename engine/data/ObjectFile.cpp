@@ -91,8 +91,8 @@ Object* AdaptReference(Object* object, std::type_index expected) {
 
 } // namespace detail
 
-Object* Prefab::FindLocal(long long localId) const {
-    const auto found = localIds.find(localId);
+Object* Prefab::FindLocal(const LocalPath& localPath) const {
+    const auto found = localIds.find(localPath);
     return found == localIds.end() ? nullptr : ResolveObject(found->second);
 }
 

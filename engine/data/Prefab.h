@@ -4,11 +4,16 @@
 #include "engine/core/SceneObject.h"
 #include "engine/data/Asset.h"
 
-#include <unordered_map>
+#include <map>
+#include <vector>
 
 namespace engine {
 
-/// A stored hierarchy: its template lives, inactive to hooks, in the template scene. Local ids of the
+/// Where an object sits in a prefab file: its local id, or for an object of a nested prefab instance,
+/// the instance's id followed by the object's path inside that instance.
+using LocalPath = std::vector<long long>;
+
+/// A stored hierarchy: its template lives, inactive to hooks, in the template scene. Local paths of the
 /// file map to the template's objects and components so that scene instances can override them.
 class Prefab : public Asset {
 public:
@@ -17,16 +22,16 @@ public:
 
     void SetRoot(SceneObject* value) { root = value; }
 
-    /// The template object or component with this local id, or null.
-    Object* FindLocal(long long localId) const;
+    /// The template object or component at this local path, or null.
+    Object* FindLocal(const LocalPath& localPath) const;
 
-    void SetLocalIds(std::unordered_map<long long, ObjectId> ids) { localIds = std::move(ids); }
+    void SetLocalIds(std::map<LocalPath, ObjectId> ids) { localIds = std::move(ids); }
 
-    const std::unordered_map<long long, ObjectId>& LocalIds() const { return localIds; }
+    const std::map<LocalPath, ObjectId>& LocalIds() const { return localIds; }
 
 private:
     Ref<SceneObject> root;
-    std::unordered_map<long long, ObjectId> localIds;
+    std::map<LocalPath, ObjectId> localIds;
 };
 
 } // namespace engine

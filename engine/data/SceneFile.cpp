@@ -13,6 +13,7 @@
 #include "engine/data/detail/ObjectFile.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <map>
 #include <set>
@@ -20,10 +21,36 @@
 namespace engine {
 namespace {
 
-using LocalKey = std::pair<long long, long long>;
+/// An object of the file: its own id with an empty path, or a prefab instance's id with the path of
+/// the object inside that instance.
+using LocalKey = std::pair<long long, LocalPath>;
 
-/// Resolves references in a file: {"ref": id} or {"ref": instance, "inner": id} to objects of the file,
-/// "path" or {"asset": "path"} to assets.
+/// Reads the path inside an instance: an inner id, or a list of ids that goes down nested instances.
+bool ReadInnerPath(const Value& value, LocalPath& path) {
+    path.clear();
+    if (value.IsNumber()) {
+        path.push_back(value.AsInt());
+        return true;
+    }
+    if (!value.IsArray() || value.AsArray().empty()) {
+        return false;
+    }
+    for (const Value& step : value.AsArray()) {
+        if (!step.IsNumber()) {
+            return false;
+        }
+        path.push_back(step.AsInt());
+    }
+    return true;
+}
+
+std::string ShownInnerPath(const LocalPath& path) {
+    return fmt::format("{}", fmt::join(path, "/"));
+}
+
+/// Resolves references in a file: {"ref": id}, {"ref": instance, "inner": id} or
+/// {"ref": instance, "inner": [nested instance, ..., id]} to objects of the file, "path" or
+/// {"asset": "path"} to assets.
 class FileReader final : public ReadContext {
 public:
     explicit FileReader(const std::map<LocalKey, Object*>& localObjects) : locals(localObjects) {}
@@ -33,15 +60,20 @@ public:
             return LoadAsset(value.AsString(), problem);
         }
         if (value.IsNumber()) {
-            return Local({value.AsInt(), 0}, problem);
+            return Local({value.AsInt(), {}}, problem);
         }
         if (value.IsMap()) {
             if (const Value* asset = value.Find("asset"); asset != nullptr && asset->IsString()) {
                 return LoadAsset(asset->AsString(), problem);
             }
             if (const Value* ref = value.Find("ref"); ref != nullptr && ref->IsNumber()) {
+                LocalPath path;
                 const Value* inner = value.Find("inner");
-                return Local({ref->AsInt(), inner != nullptr ? inner->AsInt() : 0}, problem);
+                if (inner != nullptr && !ReadInnerPath(*inner, path)) {
+                    problem = "\"inner\" must be an id or a list of ids";
+                    return nullptr;
+                }
+                return Local({ref->AsInt(), std::move(path)}, problem);
             }
         }
         problem = "expected a reference: {\"ref\": id} or an asset path";
@@ -52,9 +84,9 @@ private:
     Object* Local(LocalKey key, std::string& problem) const {
         const auto found = locals.find(key);
         if (found == locals.end()) {
-            problem = key.second == 0 ? fmt::format("reference to unknown object {}", key.first)
-                                      : fmt::format("reference to unknown object {} inside instance {}",
-                                                    key.second, key.first);
+            problem = key.second.empty() ? fmt::format("reference to unknown object {}", key.first)
+                                         : fmt::format("reference to unknown object {} inside instance {}",
+                                                       ShownInnerPath(key.second), key.first);
             return nullptr;
         }
         return found->second;
@@ -174,7 +206,7 @@ private:
         } else {
             object = SceneGraph::CreateObject("Object", scene, true);
         }
-        if (object == nullptr || !Register({id, 0}, object)) {
+        if (object == nullptr || !Register({id, {}}, object)) {
             if (object != nullptr) {
                 SceneGraph::Discard(*object);
             }
@@ -208,9 +240,9 @@ private:
             Problem(fmt::format("{}: {}", Place(id), problem));
         }
         SceneGraph::SetActiveFlag(*copy, prefab->Root()->ActiveSelf());
-        for (const auto& [localId, templateId] : prefab->LocalIds()) {
+        for (const auto& [innerPath, templateId] : prefab->LocalIds()) {
             if (const auto found = mapping.find(templateId); found != mapping.end()) {
-                locals.emplace(LocalKey{id, localId}, found->second);
+                locals.emplace(LocalKey{id, innerPath}, found->second);
             }
         }
         return copy;
@@ -245,7 +277,7 @@ private:
                 // Every object has its transform already: the entry sets that one.
                 Transform& transform = object.GetTransform();
                 if (idValue != nullptr && idValue->IsNumber()) {
-                    Register({idValue->AsInt(), 0}, &transform);
+                    Register({idValue->AsInt(), {}}, &transform);
                 }
                 if (const Value* fields = entry.Find("fields")) {
                     pending.push_back(
@@ -265,7 +297,7 @@ private:
             }
             object.AddComponent(std::unique_ptr<Component>(component));
             if (idValue != nullptr && idValue->IsNumber()) {
-                Register({idValue->AsInt(), 0}, component);
+                Register({idValue->AsInt(), {}}, component);
             }
             if (const Value* fields = entry.Find("fields")) {
                 pending.push_back({component, fields, fmt::format("{} ({})", Place(objectId), type->Name())});
@@ -280,12 +312,20 @@ private:
         }
         for (const Value& entry : overrides.AsArray()) {
             const Value* inner = entry.Find("id");
-            const auto found = inner != nullptr ? locals.find({instanceId, inner->AsInt()}) : locals.end();
-            if (found == locals.end()) {
-                Problem(fmt::format("{}: override of an unknown object of the prefab", Place(instanceId)));
+            LocalPath path;
+            if (inner == nullptr || !ReadInnerPath(*inner, path)) {
+                Problem(fmt::format("{}: an override needs an \"id\" (an id or a list of ids)",
+                                    Place(instanceId)));
                 continue;
             }
-            const std::string place = fmt::format("{}, inner object {}", Place(instanceId), inner->AsInt());
+            const auto found = locals.find({instanceId, path});
+            if (found == locals.end()) {
+                Problem(fmt::format("{}: override of an unknown object {} of the prefab", Place(instanceId),
+                                    ShownInnerPath(path)));
+                continue;
+            }
+            const std::string place =
+                fmt::format("{}, inner object {}", Place(instanceId), ShownInnerPath(path));
             CheckKeys(entry, kOverrideKeys, place);
             if (auto* object = dynamic_cast<SceneObject*>(found->second)) {
                 FileReader reader(locals);
@@ -374,11 +414,12 @@ Result<std::unique_ptr<Asset>> LoadPrefabDocument(const Value& document, const s
     auto prefab = std::make_unique<Prefab>();
     prefab->SetName(roots.front()->GetName());
     prefab->SetRoot(roots.front());
-    std::unordered_map<long long, ObjectId> ids;
+    // Nested instances' objects stay addressable through the instance's id followed by their path.
+    std::map<LocalPath, ObjectId> ids;
     for (const auto& [key, object] : loader.Locals()) {
-        if (key.second == 0) {
-            ids[key.first] = object->GetInstanceId();
-        }
+        LocalPath path{key.first};
+        path.insert(path.end(), key.second.begin(), key.second.end());
+        ids[std::move(path)] = object->GetInstanceId();
     }
     prefab->SetLocalIds(std::move(ids));
     return std::unique_ptr<Asset>(std::move(prefab));

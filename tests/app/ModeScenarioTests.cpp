@@ -220,6 +220,49 @@ TEST(ModeScenario, FreeModeIsLostWhenTheCountdownRunsOutAndItsHomeButtonLeaves) 
     EXPECT_EQ(dump.Find("scene")->AsString(), "MainMenu");
 }
 
+/// The player killed through its own health in each scene that holds it: the scene's binding of the
+/// player's death decides what follows.
+struct PlayerDeathCase {
+    const char* scene;
+    int frame;
+    bool failurePanel;
+    double timeScale;
+    /// The team-deathmatch friend tally after the death, or -1 where the scene has none.
+    int friendTally;
+};
+
+TEST(ModeScenario, ThePlayersDeathEndsItsRunAsEachSceneBindsIt) {
+    constexpr const char* kPlayer = "PlayerTouch/Player";
+    const PlayerDeathCase cases[] = {
+        {"GamePlay", 40, true, 0.0, -1},
+        {"WaveMode", 10, true, 0.0, -1},
+        // Past the five-second pre-match: a team-deathmatch match goes on, one down on the player's side.
+        {"TDM", 60, false, 1.0, 1},
+    };
+    for (const PlayerDeathCase& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const engine::Value dump =
+            PlayScene(c.scene, c.frame + 5, {SnapshotStep(c.frame - 1, "alive"), KillStep(c.frame, kPlayer)});
+        ASSERT_TRUE(dump.IsMap());
+        const std::vector<std::string> problems = Problems(dump);
+        EXPECT_TRUE(problems.empty()) << problems.front();
+        const engine::Value& alive = Snapshot(dump, "alive");
+        EXPECT_EQ(Fields(alive, kPlayer, "FPHealth").Find("health")->AsInt(), 100);
+        EXPECT_TRUE(IsActive(alive, "PlayerTouch/Player/FPCamera/Camera/WeaponCamera"));
+
+        EXPECT_EQ(Fields(dump, kPlayer, "FPHealth").Find("health")->AsInt(), 0);
+        EXPECT_FALSE(IsActive(dump, "PlayerTouch/Player/FPCamera/Camera/WeaponCamera"))
+            << "the death switcher puts the weapon away";
+        EXPECT_EQ(IsActive(dump, "Panels/LevelFailed"), c.failurePanel);
+        EXPECT_FALSE(IsActive(dump, "Panels/LevelComplete"));
+        EXPECT_DOUBLE_EQ(dump.Find("timeScale")->AsNumber(), c.timeScale);
+        if (c.friendTally >= 0) {
+            EXPECT_EQ(Fields(dump, "TDM", "TDM").Find("friend_kill")->AsInt(), c.friendTally);
+            EXPECT_EQ(TextAt(dump, "UI/RedScore/Value"), std::to_string(c.friendTally));
+        }
+    }
+}
+
 /// The team-deathmatch scene played until one side's tally passes its limit of 20, through deaths of
 /// real soldiers of that side.
 struct MatchCase {

@@ -41,6 +41,8 @@ protected:
         assets->Write("prefabs/Bad.json", R"({"format": 1, "objects": [
             {"id": 1, "name": "Bad", "components": [{"type": "DataTestLinker", "fields": {"speed": "fast"}}]}]})");
         assets->Write("prefabs/Fine.json", R"({"format": 1, "objects": [{"id": 1, "name": "Fine"}]})");
+        assets->Write("prefabs/Nest.json", R"({"format": 1, "objects": [
+            {"id": 1, "name": "Nest"}, {"id": 2, "prefab": "prefabs/Fine.json", "parent": 1}]})");
     }
 
     void TearDown() override {
@@ -119,7 +121,7 @@ TEST_F(BrokenFileTest, EveryProblemIsReportedWithFilePlaceAndProblemAndTheCurren
           "assets/prefabs/Bad.json: object 1 (DataTestLinker), field 'speed': expected a number"}},
         {"override of an object the prefab lacks",
          SceneWith("", R"({"id": 4, "prefab": "prefabs/Fine.json", "overrides": [{"id": 7, "name": "X"}]})"),
-         {"assets/scenes/Broken18.json: object 4: override of an unknown object of the prefab"}},
+         {"assets/scenes/Broken18.json: object 4: override of an unknown object 7 of the prefab"}},
         {"asset path that climbs out of assets/",
          SceneWith(R"("loadout": "../../etc/passwd")"),
          {"assets/scenes/Broken19.json: object 1 (DataTestLinker), field 'loadout': asset '../../etc/passwd' "
@@ -140,6 +142,16 @@ TEST_F(BrokenFileTest, EveryProblemIsReportedWithFilePlaceAndProblemAndTheCurren
         {"not an object list",
          R"({"format": 1, "objects": {"id": 1}})",
          {"assets/scenes/Broken23.json: missing the list \"objects\""}},
+        {"override path into a nested instance that lacks the object",
+         SceneWith("",
+                   R"({"id": 4, "prefab": "prefabs/Nest.json", "overrides": [{"id": [2, 9], "name": "X"}]})"),
+         {"assets/scenes/Broken24.json: object 4: override of an unknown object 2/9 of the prefab"}},
+        {"reference path that is not a list of ids",
+         SceneWith(R"("target": {"ref": 4, "inner": [2, "one"]})",
+                   R"({"id": 4, "prefab": "prefabs/Nest.json"})"),
+         {"assets/scenes/Broken25.json: object 1 (DataTestLinker), field 'target': \"inner\" must be an id "
+          "or "
+          "a list of ids"}},
     };
     std::vector<std::string> buildList = {"Good"};
     for (std::size_t index = 0; index < cases.size(); ++index) {

@@ -183,6 +183,32 @@ TEST_F(SceneFileTest, PrefabInstancesCarryOnlyTheirOverrides) {
     EXPECT_EQ(root->GetComponent<Linker>()->speed, 1.0f);
 }
 
+TEST_F(SceneFileTest, ObjectsOfNestedInstancesAreReachedByTheirPath) {
+    // Battery nests a turret (its object 4); the scene overrides and refers to the turret's inner objects.
+    assets->Write("prefabs/Battery.json", R"({"format": 1, "objects": [
+        {"id": 1, "name": "Battery"},
+        {"id": 4, "prefab": "prefabs/Turret.json", "parent": 1, "overrides": [{"id": 2, "fields": {"count": 2}}]}]})");
+    assets->Write("scenes/Nested.json", R"({"format": 1, "objects": [
+        {"id": 1, "prefab": "prefabs/Battery.json",
+         "overrides": [{"id": [4, 2], "fields": {"speed": 9}}, {"id": [4, 3], "name": "Muzzle"}]},
+        {"id": 2, "name": "Spotter", "components": [{"type": "DataTestLinker", "fields": {
+            "peer": {"ref": 1, "inner": [4, 2]}, "target": {"ref": 1, "inner": [4, 3]}}}]}]})");
+    engine::SceneManager::SetBuildList({"Base", "Nested"});
+    engine::SceneManager::LoadScene("Nested");
+    Step(1);
+    ASSERT_EQ(LoggedErrors(), "");
+
+    auto* turret = Find("Battery/Turret").GetComponent<Linker>();
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(turret->speed, 9.0f) << "the scene's override of the nested component";
+    EXPECT_EQ(turret->count, 2) << "the enclosing prefab's own override stays";
+    SceneObject& muzzle = Find("Battery/Turret/Muzzle");
+    EXPECT_TRUE(turret->target == &muzzle);
+    auto* spotter = Find("Spotter").GetComponent<Linker>();
+    EXPECT_TRUE(spotter->peer == turret);
+    EXPECT_TRUE(spotter->target == &muzzle);
+}
+
 TEST_F(SceneFileTest, EventListCallsRegisteredOperations) {
     auto* base = Find("Base").GetComponent<Linker>();
     auto* tower = Find("Tower").GetComponent<Linker>();
