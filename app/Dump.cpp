@@ -1,11 +1,13 @@
 #include "app/Dump.h"
 
+#include "engine/core/Find.h"
 #include "engine/core/Hooks.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Json.h"
 #include "engine/data/Reflection.h"
@@ -61,6 +63,14 @@ engine::Value DumpObject(const engine::SceneObject& object, DumpWriter& writer) 
     return entry;
 }
 
+/// The object and everything below it, parents before children.
+void DumpSubtree(const engine::SceneObject& object, DumpWriter& writer, engine::Value& objects) {
+    objects.Append(DumpObject(object, writer));
+    for (const engine::Transform* child : object.GetTransform().Children()) {
+        DumpSubtree(child->GetSceneObject(), writer, objects);
+    }
+}
+
 engine::Value DumpSettings() {
     engine::Value settings = engine::Value::MakeMap();
     for (const auto& entry : engine::Settings::Store().Entries()) {
@@ -83,7 +93,7 @@ engine::Value DumpLog() {
 
 } // namespace
 
-engine::Value MakeSnapshot() {
+engine::Value MakeSnapshot(const std::vector<std::string>& only) {
     engine::Value snapshot = engine::Value::MakeMap();
     snapshot.Set("frame", engine::Value(static_cast<std::int64_t>(engine::Time::FrameCount())));
     snapshot.Set("time", engine::Value(engine::Time::PreciseTime()));
@@ -93,9 +103,16 @@ engine::Value MakeSnapshot() {
     snapshot.Set("log", DumpLog());
     DumpWriter writer;
     engine::Value objects = engine::Value::MakeArray();
-    for (engine::Scene* scene : engine::SceneManager::LiveScenes()) {
-        for (engine::SceneObject* object : scene->Objects()) {
-            objects.Append(DumpObject(*object, writer));
+    if (only.empty()) {
+        for (engine::Scene* scene : engine::SceneManager::LiveScenes()) {
+            for (engine::SceneObject* object : scene->Objects()) {
+                objects.Append(DumpObject(*object, writer));
+            }
+        }
+    }
+    for (const std::string& path : only) {
+        if (const engine::SceneObject* object = engine::FindByPath(path)) {
+            DumpSubtree(*object, writer, objects);
         }
     }
     snapshot.Set("objects", std::move(objects));

@@ -92,6 +92,14 @@ std::optional<std::string> CheckStep(const engine::Value& step) {
     if (const engine::Value* name = step.Find("snapshot"); name != nullptr && !name->IsString()) {
         return "a snapshot step needs a name";
     }
+    if (const engine::Value* only = step.Find("only")) {
+        const bool paths =
+            only->IsArray() && std::all_of(only->AsArray().begin(), only->AsArray().end(),
+                                           [](const engine::Value& path) { return path.IsString(); });
+        if (step.Find("snapshot") == nullptr || !paths) {
+            return "\"only\" belongs to a snapshot step and lists object paths";
+        }
+    }
     if (const engine::Value* aim = step.Find("aim"); aim != nullptr && !aim->IsString()) {
         return "an aim step needs the object path to aim at (empty to stop aiming)";
     }
@@ -231,7 +239,17 @@ void Scenario::Run(const Step& step) {
             aimPath.clear();
         }
     } else if (const engine::Value* name = action.Find("snapshot")) {
-        snapshots[name->AsString()] = MakeSnapshot();
+        std::vector<std::string> only;
+        if (const engine::Value* paths = action.Find("only")) {
+            for (const engine::Value& path : paths->AsArray()) {
+                if (engine::FindByPath(path.AsString()) == nullptr) {
+                    fail(fmt::format("no object '{}' to take into snapshot '{}'", path.AsString(),
+                                     name->AsString()));
+                }
+                only.push_back(path.AsString());
+            }
+        }
+        snapshots[name->AsString()] = MakeSnapshot(only);
     } else if (const engine::Value* click = action.Find("click")) {
         if (!engine::EventSystem::ClickByPath(click->AsString())) {
             fail(fmt::format("the click on '{}' was not delivered", click->AsString()));

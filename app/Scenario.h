@@ -18,7 +18,8 @@ namespace veltra {
 
 /// A scripted run: at frame numbers, key and axis changes, interface clicks, touches (at screen pixels
 /// or at the centre of an interface element by path), calls of
-/// registered operations on objects by path, named snapshots, and aiming: from an "aim" step on, a
+/// registered operations on objects by path, named snapshots (of every object, or with "only" of the
+/// objects at and below listed paths), and aiming: from an "aim" step on, a
 /// scripted finger swipes the player's look toward the object at that path every frame, until an
 /// "aim" step with an empty path or until the object is gone.
 class Scenario {

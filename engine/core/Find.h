@@ -13,27 +13,29 @@ namespace engine {
 template <typename T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     std::vector<T*> result;
     for (Scene* scene : SceneManager::LiveScenes()) {
-        for (SceneObject* object : scene->Objects()) {
-            if (!includeInactive && !object->ActiveInHierarchy()) {
-                continue;
+        scene->ForEachObject([&](SceneObject& object) {
+            if (includeInactive || object.ActiveInHierarchy()) {
+                for (T* match : object.GetComponents<T>()) {
+                    result.push_back(match);
+                }
             }
-            for (T* match : object->GetComponents<T>()) {
-                result.push_back(match);
-            }
-        }
+            return true;
+        });
     }
     return result;
 }
 
 template <typename T> T* FindObjectOfType(bool includeInactive = false) {
+    T* found = nullptr;
     for (Scene* scene : SceneManager::LiveScenes()) {
-        for (SceneObject* object : scene->Objects()) {
-            if (!includeInactive && !object->ActiveInHierarchy()) {
-                continue;
+        scene->ForEachObject([&](SceneObject& object) {
+            if (includeInactive || object.ActiveInHierarchy()) {
+                found = object.GetComponent<T>();
             }
-            if (T* match = object->GetComponent<T>()) {
-                return match;
-            }
+            return found == nullptr;
+        });
+        if (found != nullptr) {
+            return found;
         }
     }
     return nullptr;

@@ -31,6 +31,17 @@ public:
 
     /// Objects in scene order, roots and children alike.
     std::vector<SceneObject*> Objects() const;
+
+    /// Visits the objects in scene order without copying the list, until `visit` returns false;
+    /// `visit` must not create or destroy objects.
+    template <typename Visit> void ForEachObject(Visit&& visit) const {
+        for (const auto& object : objects) {
+            if (!visit(*object)) {
+                return;
+            }
+        }
+    }
+
     std::vector<SceneObject*> RootObjects() const;
 
     std::size_t ObjectCount() const { return objects.size(); }

@@ -56,6 +56,7 @@ void SceneGraph::SetForeignDestroyer(std::function<void(Object&)> destroyer) {
 SceneObject* SceneGraph::CreateObject(std::string name, Scene& scene, bool active) {
     std::unique_ptr<SceneObject> object(new SceneObject(std::move(name), &scene));
     object->activeSelf = active;
+    HierarchyChanged();
     auto transform = std::make_unique<Transform>();
     transform->owner = object.get();
     object->transform = transform.get();
@@ -89,6 +90,7 @@ Component* SceneGraph::AddComponent(SceneObject& object, std::unique_ptr<Compone
 
 void SceneGraph::SetActiveFlag(SceneObject& object, bool value) {
     object.activeSelf = value;
+    HierarchyChanged();
 }
 
 bool SceneGraph::IsLive(const Scene& scene) {
@@ -97,6 +99,7 @@ bool SceneGraph::IsLive(const Scene& scene) {
 
 void SceneGraph::SetLive(Scene& scene, bool live) {
     scene.live = live;
+    HierarchyChanged();
 }
 
 void SceneGraph::ActivateHierarchy(SceneObject& root) {
@@ -147,6 +150,7 @@ void SceneGraph::SetActive(SceneObject& object, bool value) {
         DeactivateHierarchy(object);
     }
     object.activeSelf = value;
+    HierarchyChanged();
     if (value && !wasActive && object.ActiveInHierarchy()) {
         ActivateHierarchy(object);
     }
@@ -165,6 +169,7 @@ void SceneGraph::MoveToScene(SceneObject& root, Scene& target) {
                                        [&](const auto& object) { return !moving.contains(object.get()); });
     for (auto it = split; it != objects.end(); ++it) {
         (*it)->scene = &target;
+        HierarchyChanged();
         target.objects.push_back(std::move(*it));
     }
     objects.erase(split, objects.end());
@@ -229,6 +234,7 @@ void SceneGraph::Free(SceneObject& root, const std::vector<SceneObject*>& hierar
     if (Transform* parent = root.transform->parent) {
         std::erase(parent->children, root.transform);
         root.transform->parent = nullptr;
+        HierarchyChanged();
     }
     const std::unordered_set<SceneObject*> freeing(hierarchy.begin(), hierarchy.end());
     std::erase_if(root.scene->objects, [&](const auto& object) { return freeing.contains(object.get()); });
@@ -301,6 +307,7 @@ void SceneGraph::UnloadScene(Scene& scene) {
         }
     }
     scene.live = false;
+    HierarchyChanged();
     // Everything is freed together; detach first so the order does not matter.
     for (SceneObject* object : objects) {
         object->transform->parent = nullptr;

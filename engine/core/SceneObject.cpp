@@ -32,15 +32,21 @@ void SceneObject::SetLayer(int value) {
 }
 
 bool SceneObject::ActiveInHierarchy() const {
-    if (scene == nullptr || !SceneGraph::IsLive(*scene)) {
-        return false;
+    // Remembered until any active flag, parent or scene liveness changes: the frame's passes ask this of
+    // every object, and walking up each one's parents made that cost grow with the depth.
+    const std::uint64_t version = SceneGraph::HierarchyVersion();
+    if (activeVersion == version) {
+        return activeInHierarchy;
     }
-    for (const Transform* current = transform; current != nullptr; current = current->GetParent()) {
-        if (!current->GetSceneObject().activeSelf) {
-            return false;
+    bool active = activeSelf && scene != nullptr && SceneGraph::IsLive(*scene);
+    if (active) {
+        if (const Transform* parent = transform->GetParent()) {
+            active = parent->GetSceneObject().ActiveInHierarchy();
         }
     }
-    return true;
+    activeInHierarchy = active;
+    activeVersion = version;
+    return active;
 }
 
 void SceneObject::SetActive(bool value) {

@@ -118,6 +118,9 @@ private:
     std::string tag = "Untagged";
     int layer = 0;
     bool activeSelf = true;
+    /// ActiveInHierarchy as of the hierarchy version in `activeVersion` (0: not computed yet).
+    mutable bool activeInHierarchy = false;
+    mutable std::uint64_t activeVersion = 0;
     std::uint64_t sequence = 0;
     std::vector<std::unique_ptr<Component>> components;
 };

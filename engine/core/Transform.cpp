@@ -227,6 +227,7 @@ void Transform::SetParent(Transform* newParent, bool keepWorldPose) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent = newParent;
+    SceneGraph::HierarchyChanged();
     if (newParent != nullptr) {
         newParent->children.push_back(this);
         Scene* parentScene = newParent->GetSceneObject().GetScene();

@@ -72,8 +72,13 @@ public:
 
     void Click(int frame, const std::string& path) { Add(frame, fmt::format("\"click\": \"{}\"", path)); }
 
+    /// A snapshot of the objects the test reads: the other nine levels' soldiers would make it ten
+    /// times larger.
     void Snapshot(int frame, const std::string& name) {
-        Add(frame, fmt::format("\"snapshot\": \"{}\"", name));
+        Add(frame,
+            fmt::format(R"("snapshot": "{}", "only": ["Cutscene1", "PlayerTouch", "Level1", "Level2/Enemy 1",
+                                   "UI", "Panels", "GameController"])",
+                        name));
     }
 
     std::string Text() const {
@@ -114,7 +119,6 @@ int WriteCampaign(ScriptBuilder& script) {
         frame += 2;
         script.Click(frame, kReloadButton);
         frame += static_cast<int>(std::ceil(turn.reloadSeconds * 60.0f)) + 30;
-        // One snapshot per turn: every snapshot dumps the whole scene, all ten levels' soldiers included.
         script.Snapshot(frame, turn.weapon);
         frame += 2;
     }
@@ -228,6 +232,7 @@ TEST_F(CampaignScenario, ThePlayerDrawsFiresAndReloadsEveryWeaponAndShootsLevelO
     EXPECT_FALSE(Shown(cutscene, "Level2/Enemy 1")) << "only the selected level's soldiers are alive";
 
     const engine::Value& playing = *snapshots->Find("playing");
+    EXPECT_EQ(FindObject(playing, "Level3"), nullptr) << "a snapshot holds only the objects it lists";
     EXPECT_TRUE(Shown(playing, "PlayerTouch/Player/FPCamera/Camera"));
     EXPECT_TRUE(Shown(playing, std::string(kWeapons) + "Pistol")) << "the first owned weapon is drawn";
     for (const Turn& turn : kTurns) {
@@ -289,6 +294,9 @@ TEST_F(CampaignScenario, AimAndElementTouchStepsAreCheckedWhenTheScriptLoads) {
         {"touch nowhere", R"({"frame": 1, "touch": {"finger": 0, "phase": "began"}})", false},
         {"touch half a point", R"({"frame": 1, "touch": {"finger": 0, "phase": "began", "x": 4}})", false},
         {"aim and click at once", R"({"frame": 1, "aim": "A", "click": "B"})", false},
+        {"snapshot of some objects", R"({"frame": 1, "snapshot": "s", "only": ["UI", "Level1"]})", true},
+        {"snapshot of a path that is no list", R"({"frame": 1, "snapshot": "s", "only": "UI"})", false},
+        {"only without a snapshot", R"({"frame": 1, "aim": "A", "only": ["UI"]})", false},
     };
 
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +28,13 @@ public:
     /// Stops the routines of `root`'s hierarchy and runs its disable hooks, before it becomes inactive.
     static void DeactivateHierarchy(SceneObject& root);
     static bool IsLive(const Scene& scene);
+
+    /// Raised whenever an active flag, a parent or a scene's liveness changes; never 0.
+    static std::uint64_t HierarchyVersion() { return hierarchyVersion; }
+
+    /// Called by every change of an active flag, a parent or a scene's liveness.
+    static void HierarchyChanged() { ++hierarchyVersion; }
+
     static void SetLive(Scene& scene, bool live);
     /// Moves a root hierarchy into another scene.
     static void MoveToScene(SceneObject& root, Scene& scene);
@@ -51,6 +59,9 @@ public:
     static void FreeComponent(Component& component);
     /// Frees a hierarchy that never received hooks (a half-built copy or a broken file's objects).
     static void Discard(SceneObject& root);
+
+private:
+    static inline std::uint64_t hierarchyVersion = 1;
 };
 
 } // namespace engine
