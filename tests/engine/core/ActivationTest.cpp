@@ -92,6 +92,29 @@ TEST_F(ActivationTest, ActiveInHierarchyFollowsEveryAncestor) {
     EXPECT_TRUE(scope->ActiveSelf());
 }
 
+TEST_F(ActivationTest, ActiveInHierarchyFollowsEveryReparenting) {
+    SceneObject* armoury = CreateObject("Armoury");
+    SceneObject* locker = Inactive("Locker");
+    SceneObject* pistol = CreateObject("Pistol");
+    SceneObject* magazine = CreateObject("Magazine");
+    magazine->GetTransform().SetParent(&pistol->GetTransform());
+    pistol->GetTransform().SetParent(&armoury->GetTransform());
+    ASSERT_TRUE(magazine->ActiveInHierarchy());
+
+    // Each answer is asked for right after one change, so a remembered answer that outlived its
+    // hierarchy shows here.
+    pistol->GetTransform().SetParent(&locker->GetTransform());
+    EXPECT_FALSE(magazine->ActiveInHierarchy()) << "moved under an inactive object";
+    locker->SetActive(true);
+    EXPECT_TRUE(magazine->ActiveInHierarchy());
+    armoury->SetActive(false);
+    EXPECT_TRUE(magazine->ActiveInHierarchy()) << "its old parent no longer counts";
+    pistol->GetTransform().SetParent(&armoury->GetTransform());
+    EXPECT_FALSE(magazine->ActiveInHierarchy());
+    pistol->GetTransform().SetParent(nullptr);
+    EXPECT_TRUE(magazine->ActiveInHierarchy()) << "a root is active by its own flag";
+}
+
 TEST_F(ActivationTest, DisabledComponentIsCreatedButNotEnabledUntilEnabled) {
     SceneObject* turret = CreateObject("Turret");
     turret->SetActive(false);
