@@ -155,20 +155,22 @@ void Animator::Rebind() {
 
 int Animator::ParameterIndex(int hash, std::string_view parameterName, std::initializer_list<Type> wanted,
                              const char* operation) {
-    const std::string shown =
-        parameterName.empty() ? fmt::format("with hash {}", hash) : fmt::format("'{}'", parameterName);
+    // Named only for a warning: parameters are set every frame, and the name costs an allocation.
+    const auto shown = [&] {
+        return parameterName.empty() ? fmt::format("with hash {}", hash) : fmt::format("'{}'", parameterName);
+    };
     if (!Prepare()) {
         WarnOnce(0, fmt::format("{}: {}: the animator has no controller", Owner(), operation));
         return -1;
     }
     const int index = parameters.Find(hash);
     if (index < 0) {
-        WarnOnce(hash, fmt::format("{}: {}: parameter {} does not exist", Owner(), operation, shown));
+        WarnOnce(hash, fmt::format("{}: {}: parameter {} does not exist", Owner(), operation, shown()));
         return -1;
     }
     const Type type = parameters.Type(index);
     if (std::find(wanted.begin(), wanted.end(), type) == wanted.end()) {
-        WarnOnce(hash, fmt::format("{}: {}: parameter {} is {}", Owner(), operation, shown,
+        WarnOnce(hash, fmt::format("{}: {}: parameter {} is {}", Owner(), operation, shown(),
                                    ParameterTypeName(type)));
         return -1;
     }

@@ -288,6 +288,9 @@ private:
     std::array<IKGoalState, 4> goals;
     LookAtState lookAt;
     std::vector<PendingEvent> pendingEvents;
+    /// The components a pass calls, kept between frames so that the passes do not allocate; a pass
+    /// takes it out while it runs, so a nested pass simply starts an empty list of its own.
+    std::vector<Component*> passReceivers;
 
     // Scratch space reused every frame.
     std::vector<detail::PoseSample> samples;

@@ -149,23 +149,22 @@ void Animator::ApplyBuiltinRootMotion() {
 }
 
 void Animator::RootMotionPass() {
-    std::vector<Component*> handlers;
+    std::vector<Component*> handlers = std::move(passReceivers);
+    handlers.clear();
     for (const auto& component : GetSceneObject().Components()) {
         if (dynamic_cast<AnimatorMoveHandler*>(component.get()) != nullptr &&
             component->IsActiveAndEnabled()) {
             handlers.push_back(component.get());
         }
     }
-    if (handlers.empty()) {
-        if (applyRootMotion) {
-            ApplyBuiltinRootMotion();
-        }
-        return;
+    if (handlers.empty() && applyRootMotion) {
+        ApplyBuiltinRootMotion();
     }
     for (Component* component : handlers) {
         Hooks::Guarded(*component, "root-motion pass",
                        [component] { dynamic_cast<AnimatorMoveHandler*>(component)->OnAnimatorMove(); });
     }
+    passReceivers = std::move(handlers);
 }
 
 void Animator::RaiseEvents() {

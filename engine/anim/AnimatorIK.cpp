@@ -135,7 +135,8 @@ void Animator::IKPass() {
             goal.rotationWeight = 0.0f;
         }
         lookAt.weight = 0.0f;
-        std::vector<Component*> receivers;
+        std::vector<Component*> receivers = std::move(passReceivers);
+        receivers.clear();
         for (const auto& component : GetSceneObject().Components()) {
             if (component.get() != this && component->IsActiveAndEnabled()) {
                 receivers.push_back(component.get());
@@ -144,6 +145,7 @@ void Animator::IKPass() {
         for (Component* receiver : receivers) {
             Hooks::AnimatorIK(*receiver, static_cast<int>(layer));
         }
+        passReceivers = std::move(receivers);
         Solve();
     }
 }

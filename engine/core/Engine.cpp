@@ -35,7 +35,11 @@ EngineState& State() {
 /// Calls `hook` on every enabled, started component of the live active objects, in scene order.
 /// What is added during the pass starts in the next one.
 template <typename Hook> void ForEachRunningComponent(Hook&& hook) {
-    const std::vector<SceneObject*> objects = SceneGraph::LiveObjects();
+    // The object list is copied (hooks may create objects) into a buffer kept between passes; a pass
+    // takes the buffer while it runs, so one started from inside a hook gets a fresh list.
+    static std::vector<SceneObject*> kept;
+    std::vector<SceneObject*> objects = std::move(kept);
+    SceneGraph::LiveObjects(objects);
     for (SceneObject* object : objects) {
         if (!object->ActiveInHierarchy()) {
             continue;
@@ -48,6 +52,7 @@ template <typename Hook> void ForEachRunningComponent(Hook&& hook) {
             }
         }
     }
+    kept = std::move(objects);
 }
 
 void RunFixedSteps() {

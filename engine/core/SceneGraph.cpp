@@ -366,12 +366,17 @@ void SceneGraph::ResetPending() {
 
 std::vector<SceneObject*> SceneGraph::LiveObjects() {
     std::vector<SceneObject*> result;
+    LiveObjects(result);
+    return result;
+}
+
+void SceneGraph::LiveObjects(std::vector<SceneObject*>& objects) {
+    objects.clear();
     for (Scene* scene : SceneManager::LiveScenes()) {
         for (const auto& object : scene->objects) {
-            result.push_back(object.get());
+            objects.push_back(object.get());
         }
     }
-    return result;
 }
 
 } // namespace engine

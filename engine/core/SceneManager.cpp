@@ -205,7 +205,7 @@ Scene& TemplateScene() {
     return *State().templates;
 }
 
-std::vector<Scene*> LiveScenes() {
+std::array<Scene*, 2> LiveScenes() {
     EnsureScenes();
     return {State().active.get(), State().persistent.get()};
 }

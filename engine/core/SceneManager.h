@@ -2,6 +2,7 @@
 
 #include "engine/core/Result.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,8 +59,8 @@ Scene& ActiveScene();
 Scene& PersistentScene();
 /// The scene holding templates (prefab hierarchies); its objects never receive hooks.
 Scene& TemplateScene();
-/// Loaded scenes whose objects receive hooks: the active scene, then the persistent scene.
-std::vector<Scene*> LiveScenes();
+/// Loaded scenes whose objects receive hooks: the active scene, then the persistent scene (never null).
+std::array<Scene*, 2> LiveScenes();
 
 /// Moves a root object and its hierarchy into the persistent scene (children: their root moves).
 void MarkPersistent(SceneObject& object);

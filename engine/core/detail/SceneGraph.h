@@ -52,6 +52,8 @@ public:
 
     /// Objects of the live scenes in scene order, for a hook pass.
     static std::vector<SceneObject*> LiveObjects();
+    /// The same into `objects` (cleared first), so that a caller can keep one buffer across frames.
+    static void LiveObjects(std::vector<SceneObject*>& objects);
     /// Frees destroyed objects that are neither scene objects nor components (assets).
     static void SetForeignDestroyer(std::function<void(Object&)> destroyer);
     /// Detaches `root` and frees the objects of its hierarchy.

@@ -23,6 +23,8 @@ struct Bucket {
 
 struct PassState {
     std::unordered_map<ObjectId, int> depths;
+    /// The pass's component list, kept between frames so that it is not allocated again each frame.
+    std::vector<Ref<Component>> receivers;
     std::vector<Bucket> buckets;
     Bucket* current = nullptr;
 };
@@ -32,21 +34,21 @@ PassState& State() {
     return state;
 }
 
-std::vector<Ref<Component>> ReceivingComponents() {
-    std::vector<Ref<Component>> result;
+/// Fills `result` (cleared first) with the enabled, started components of the live active objects.
+void ReceivingComponents(std::vector<Ref<Component>>& result) {
+    result.clear();
     for (Scene* scene : SceneManager::LiveScenes()) {
-        for (SceneObject* object : scene->Objects()) {
-            if (!object->ActiveInHierarchy()) {
-                continue;
-            }
-            for (const auto& component : object->Components()) {
-                if (component->IsEnabled() && component->HasStarted()) {
-                    result.emplace_back(component.get());
+        scene->ForEachObject([&](SceneObject& object) {
+            if (object.ActiveInHierarchy()) {
+                for (const auto& component : object.Components()) {
+                    if (component->IsEnabled() && component->HasStarted()) {
+                        result.emplace_back(component.get());
+                    }
                 }
             }
-        }
+            return true;
+        });
     }
-    return result;
 }
 
 void RunPass(EventType type, const std::vector<Ref<Component>>& components) {
@@ -71,7 +73,13 @@ void RunPass(EventType type, const std::vector<Ref<Component>>& components) {
             state.current = &state.buckets.back();
         }
         Hooks::GUI(*component);
-        state.depths[id] = GUI::depth;
+        // Depth 0 is the default, so only the others are kept: nearly every component draws nothing
+        // and a map entry for each would be rebuilt every frame.
+        if (GUI::depth != 0) {
+            state.depths[id] = GUI::depth;
+        } else {
+            state.depths.erase(id);
+        }
         if (state.current != nullptr) {
             state.current->depth = GUI::depth;
             state.current = nullptr;
@@ -84,20 +92,24 @@ void RunPass(EventType type, const std::vector<Ref<Component>>& components) {
 
 void Run() {
     PassState& state = State();
-    const std::vector<Ref<Component>> components = ReceivingComponents();
+    // Taken out while the pass runs: a component's drawing must not see the list change under it.
+    std::vector<Ref<Component>> components = std::move(state.receivers);
+    ReceivingComponents(components);
     state.buckets.clear();
     // Buckets are pointed into while a component draws, so they must not move during the pass.
     state.buckets.reserve(components.size());
     RunPass(EventType::Layout, components);
     RunPass(EventType::Repaint, components);
     // Only components that took part keep a depth, so destroyed ones are forgotten.
-    std::unordered_map<ObjectId, int> kept;
-    for (const Ref<Component>& component : components) {
-        if (const auto found = state.depths.find(component.Id()); found != state.depths.end()) {
-            kept.emplace(found->first, found->second);
+    if (!state.depths.empty()) {
+        std::unordered_map<ObjectId, int> kept;
+        for (const Ref<Component>& component : components) {
+            if (const auto found = state.depths.find(component.Id()); found != state.depths.end()) {
+                kept.emplace(found->first, found->second);
+            }
         }
+        state.depths = std::move(kept);
     }
-    state.depths = std::move(kept);
     std::stable_sort(state.buckets.begin(), state.buckets.end(),
                      [](const Bucket& a, const Bucket& b) { return a.depth > b.depth; });
     for (const Bucket& bucket : state.buckets) {
@@ -106,6 +118,7 @@ void Run() {
         }
     }
     state.buckets.clear();
+    state.receivers = std::move(components);
     GUI::color = Color{1.0f, 1.0f, 1.0f, 1.0f};
     GUI::matrix = Matrix4(1.0f);
     GUI::depth = 0;
