@@ -38,7 +38,9 @@ extern "C" void* malloc(std::size_t size) noexcept {
 namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60.0f;
-constexpr int kWarmUpFrames = 120;
+/// Sixteen seconds: longer than the longest-lived pooled effect (decals return after 15 s), so the pools
+/// have reached the size steady fire keeps in use and further shots only pop and return.
+constexpr int kWarmUpFrames = 960;
 /// Ten seconds of game time.
 constexpr int kMeasuredFrames = 600;
 constexpr int kAK47 = 2;
@@ -55,7 +57,7 @@ void AddBox(const char* name, const engine::Vector3& position, const engine::Vec
 /// The player holding the AK47 and firing it (reloading by itself whenever the magazine is empty) for ten
 /// seconds of fixed 1/60 s frames into 20 standing soldiers in a 16 m x 20 m concrete arena: rays,
 /// damage, deaths, decals, shells and muzzle effects every shot. One benchmark iteration is one frame;
-/// the counters give the allocations per shot and per frame after a two-second warm-up in which the
+/// the counters give the allocations per shot and per frame after a sixteen-second warm-up in which the
 /// pools fill up.
 void AK47FiringIntoACrowd(benchmark::State& state) {
     engine::Log::SetEcho(false);

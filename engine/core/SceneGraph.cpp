@@ -161,18 +161,23 @@ void SceneGraph::MoveToScene(SceneObject& root, Scene& target) {
     if (source == &target || source == nullptr) {
         return;
     }
-    std::vector<SceneObject*> hierarchy;
-    CollectHierarchy(root, hierarchy);
-    const std::unordered_set<SceneObject*> moving(hierarchy.begin(), hierarchy.end());
+    // One pass that keeps scene order on both sides and allocates nothing but the target's growth:
+    // pooled objects move between scenes on every pop and return.
     auto& objects = source->objects;
-    auto split = std::stable_partition(objects.begin(), objects.end(),
-                                       [&](const auto& object) { return !moving.contains(object.get()); });
-    for (auto it = split; it != objects.end(); ++it) {
-        (*it)->scene = &target;
-        HierarchyChanged();
-        target.objects.push_back(std::move(*it));
+    auto kept = objects.begin();
+    for (auto it = objects.begin(); it != objects.end(); ++it) {
+        if ((*it)->transform->IsChildOf(*root.transform)) {
+            (*it)->scene = &target;
+            target.objects.push_back(std::move(*it));
+        } else {
+            if (kept != it) {
+                *kept = std::move(*it);
+            }
+            ++kept;
+        }
     }
-    objects.erase(split, objects.end());
+    objects.erase(kept, objects.end());
+    HierarchyChanged();
 }
 
 void SceneGraph::MarkDestroyed(Object& object) {

@@ -208,10 +208,13 @@ CameraControl* WeaponShootingSystem::CameraLook() const {
 void WeaponShootingSystem::ApplyRecoilPattern() {
     const RecoilMapping* mapping = recoilMapping.Get();
     const FPController* player = controller.Get();
-    RecoilPattern pattern;
-    if (mapping == nullptr || player == nullptr || !mapping->TryGetValue(player->GetState(), pattern)) {
+    // Read in place: a copy of the pattern would build its shake curves on every shot.
+    const RecoilPattern* found =
+        mapping != nullptr && player != nullptr ? mapping->GetMapping().Find(player->GetState()) : nullptr;
+    if (found == nullptr) {
         return;
     }
+    const RecoilPattern& pattern = *found;
     ApplyFirePointAccuracy(pattern.GetVerticalBulletSpread(), pattern.GetHorizontalBulletSpread());
     if (CameraControl* camera = CameraLook()) {
         camera->AddRecoil(pattern);
