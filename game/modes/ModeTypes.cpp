@@ -1,6 +1,7 @@
 #include "game/modes/ModeTypes.h"
 
 #include "game/modes/FreeController.h"
+#include "game/modes/PlayerRespawn.h"
 #include "game/modes/Spawner.h"
 #include "game/modes/TDM.h"
 #include "game/modes/WaveSpawner.h"
@@ -12,4 +13,5 @@ void RegisterModeTypes() {
     WaveSpawner::Register();
     spawn::Register();
     Spawner::Register();
+    PlayerRespawn::Register();
 }

@@ -229,37 +229,45 @@ struct PlayerDeathCase {
     double timeScale;
     /// The team-deathmatch friend tally after the death, or -1 where the scene has none.
     int friendTally;
+    /// Whether the player is back on its feet 4 s later.
+    bool comesBack;
 };
 
 TEST(ModeScenario, ThePlayersDeathEndsItsRunAsEachSceneBindsIt) {
     constexpr const char* kPlayer = "PlayerTouch/Player";
+    constexpr const char* kWeaponCamera = "PlayerTouch/Player/FPCamera/Camera/WeaponCamera";
     const PlayerDeathCase cases[] = {
-        {"GamePlay", 40, true, 0.0, -1},
-        {"WaveMode", 10, true, 0.0, -1},
-        // Past the five-second pre-match: a team-deathmatch match goes on, one down on the player's side.
-        {"TDM", 60, false, 1.0, 1},
+        {"GamePlay", 40, true, 0.0, -1, false},
+        {"WaveMode", 10, true, 0.0, -1, false},
+        // Past the five-second pre-match: a team-deathmatch match goes on, one down on the player's side,
+        // and the player comes back at its start three seconds later.
+        {"TDM", 60, false, 1.0, 1, true},
     };
     for (const PlayerDeathCase& c : cases) {
         SCOPED_TRACE(c.scene);
-        const engine::Value dump =
-            PlayScene(c.scene, c.frame + 5, {SnapshotStep(c.frame - 1, "alive"), KillStep(c.frame, kPlayer)});
+        const engine::Value dump = PlayScene(c.scene, c.frame + 40,
+                                             {SnapshotStep(c.frame - 1, "alive"), KillStep(c.frame, kPlayer),
+                                              SnapshotStep(c.frame + 5, "down")});
         ASSERT_TRUE(dump.IsMap());
         const std::vector<std::string> problems = Problems(dump);
         EXPECT_TRUE(problems.empty()) << problems.front();
         const engine::Value& alive = Snapshot(dump, "alive");
         EXPECT_EQ(Fields(alive, kPlayer, "FPHealth").Find("health")->AsInt(), 100);
-        EXPECT_TRUE(IsActive(alive, "PlayerTouch/Player/FPCamera/Camera/WeaponCamera"));
+        EXPECT_TRUE(IsActive(alive, kWeaponCamera));
 
-        EXPECT_EQ(Fields(dump, kPlayer, "FPHealth").Find("health")->AsInt(), 0);
-        EXPECT_FALSE(IsActive(dump, "PlayerTouch/Player/FPCamera/Camera/WeaponCamera"))
-            << "the death switcher puts the weapon away";
-        EXPECT_EQ(IsActive(dump, "Panels/LevelFailed"), c.failurePanel);
-        EXPECT_FALSE(IsActive(dump, "Panels/LevelComplete"));
-        EXPECT_DOUBLE_EQ(dump.Find("timeScale")->AsNumber(), c.timeScale);
+        const engine::Value& down = Snapshot(dump, "down");
+        EXPECT_EQ(Fields(down, kPlayer, "FPHealth").Find("health")->AsInt(), 0);
+        EXPECT_FALSE(IsActive(down, kWeaponCamera)) << "the death switcher puts the weapon away";
+        EXPECT_EQ(IsActive(down, "Panels/LevelFailed"), c.failurePanel);
+        EXPECT_FALSE(IsActive(down, "Panels/LevelComplete"));
+        EXPECT_DOUBLE_EQ(down.Find("timeScale")->AsNumber(), c.timeScale);
         if (c.friendTally >= 0) {
-            EXPECT_EQ(Fields(dump, "TDM", "TDM").Find("friend_kill")->AsInt(), c.friendTally);
-            EXPECT_EQ(TextAt(dump, "UI/RedScore/Value"), std::to_string(c.friendTally));
+            EXPECT_EQ(Fields(down, "TDM", "TDM").Find("friend_kill")->AsInt(), c.friendTally);
+            EXPECT_EQ(TextAt(down, "UI/RedScore/Value"), std::to_string(c.friendTally));
         }
+
+        EXPECT_EQ(Fields(dump, kPlayer, "FPHealth").Find("health")->AsInt(), c.comesBack ? 100 : 0);
+        EXPECT_EQ(IsActive(dump, kWeaponCamera), c.comesBack);
     }
 }
 

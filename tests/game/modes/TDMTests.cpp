@@ -9,6 +9,7 @@
 #include "framework/health/FPHealth.h"
 #include "game/Gamemanager.h"
 #include "game/modes/FreeController.h"
+#include "game/modes/PlayerRespawn.h"
 #include "game/modes/TDM.h"
 #include "tests/game/modes/ModeTestSupport.h"
 
@@ -277,6 +278,57 @@ TEST_F(TDMTest, PauseStopsTheMatchAndResumeOnlyRestartsARunningOne) {
     EXPECT_FALSE(match->isStop);
     Step(60);
     EXPECT_NEAR(match->TimeLeft(), pausedAt - 1.0f, 0.05f);
+}
+
+TEST_F(TDMTest, TheFallenPlayerComesBackAtTheSpawnPointAfterTheDelayUnlessTheMatchHasEnded) {
+    struct Case {
+        const char* name;
+        bool matchEndsMeanwhile;
+    };
+
+    for (const Case& c : {Case{"match running", false}, Case{"match ended", true}}) {
+        SCOPED_TRACE(c.name);
+        Rebuild();
+        engine::SceneObject* player = engine::Instantiate(*Template("prefabs/Player.json")->Root(),
+                                                          {6.0f, 0.0f, 6.0f}, engine::IdentityRotation());
+        auto* health = player->GetComponent<FPHealth>();
+        ASSERT_NE(health, nullptr);
+        auto* respawn = CreateObject("PlayerRespawn")->AddComponent<PlayerRespawn>();
+        respawn->health = health;
+        respawn->spawnPoint = &Marker("Player start", {-3.0f, 0.0f, -3.0f})->GetTransform();
+        StartMatch();
+        engine::Transform* weaponCameraTransform =
+            player->GetTransform().Find("FPCamera/Camera/WeaponCamera");
+        ASSERT_NE(weaponCameraTransform, nullptr);
+        engine::SceneObject* weaponCamera = &weaponCameraTransform->GetSceneObject();
+        if (c.matchEndsMeanwhile) {
+            // The clock runs out one second after the death, with the player's side behind: a lost match.
+            RunSeconds(match->TimeLeft() - 1.0f);
+        }
+
+        // As the scene binds the player's death: the friend tally, then the respawn (twice, as a
+        // repeated binding would).
+        health->TakeDamage(1000);
+        health->friendlykill();
+        respawn->Respawn();
+        respawn->Respawn();
+        ASSERT_FALSE(health->IsAlive());
+        EXPECT_FALSE(weaponCamera->ActiveSelf());
+        EXPECT_EQ(match->friend_kill, 1);
+        RunSeconds(respawn->delay - 0.2f);
+        EXPECT_EQ(match->levelfailed->ActiveSelf(), c.matchEndsMeanwhile);
+        EXPECT_FALSE(health->IsAlive()) << "still down before the delay";
+        RunSeconds(0.4f);
+        if (c.matchEndsMeanwhile) {
+            EXPECT_FALSE(health->IsAlive());
+            EXPECT_FALSE(weaponCamera->ActiveSelf());
+            continue;
+        }
+        EXPECT_EQ(health->GetHealth(), health->GetMaxHealth());
+        EXPECT_TRUE(weaponCamera->ActiveSelf()) << "the wake-up switcher brings the weapon back";
+        const engine::Vector3 position = player->GetTransform().GetPosition();
+        EXPECT_LT(glm::distance(position, engine::Vector3(-3.0f, position.y, -3.0f)), 0.05f);
+    }
 }
 
 TEST_F(TDMTest, WalkingSoldiersPatrolTheMatchRouteEvenWithAFreeModeLive) {
