@@ -88,8 +88,10 @@ public:
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> result;
         VisitHierarchy(includeInactive, [&result](SceneObject& object) {
-            for (T* match : object.GetComponents<T>()) {
-                result.push_back(match);
+            for (const auto& component : object.components) {
+                if (auto* match = dynamic_cast<T*>(component.get())) {
+                    result.push_back(match);
+                }
             }
             return true;
         });

@@ -10,18 +10,26 @@
 namespace VeltraFPSRuntime {
 namespace {
 
+/// The action name as a dictionary key. Several action names are longer than a string holds inline,
+/// and input is read many times a frame: one buffer keeps the lookups from allocating.
+const std::string& LookupKey(std::string_view action) {
+    static thread_local std::string key;
+    key.assign(action);
+    return key;
+}
+
 const std::string* MappedAxis(const DefaultInputMapping* mapping, std::string_view action) {
     if (mapping == nullptr || mapping->GetAxes() == nullptr) {
         return nullptr;
     }
-    return mapping->GetAxes()->Find(std::string(action));
+    return mapping->GetAxes()->Find(LookupKey(action));
 }
 
 const engine::KeyCode* MappedKey(const DefaultInputMapping* mapping, std::string_view action) {
     if (mapping == nullptr || mapping->GetButtons() == nullptr) {
         return nullptr;
     }
-    return mapping->GetButtons()->Find(std::string(action));
+    return mapping->GetButtons()->Find(LookupKey(action));
 }
 
 } // namespace
