@@ -1,8 +1,6 @@
-#include "app/CommandLine.h"
-#include "app/Runner.h"
 #include "app/Scenario.h"
-#include "engine/data/Json.h"
 #include "engine/settings/SettingsStore.h"
+#include "tests/support/DumpedRun.h"
 #include "tests/support/TestEngine.h"
 
 #include <fmt/format.h>
@@ -129,38 +127,16 @@ int WriteCampaign(ScriptBuilder& script) {
     return frame;
 }
 
-const engine::Value* FindObject(const engine::Value& snapshot, std::string_view path) {
-    if (const engine::Value* objects = snapshot.Find("objects")) {
-        for (const engine::Value& object : objects->AsArray()) {
-            if (object.Find("path")->AsString() == path) {
-                return &object;
-            }
-        }
-    }
-    return nullptr;
-}
+using veltra::test::DumpedFields;
+using veltra::test::DumpedObject;
 
 bool Shown(const engine::Value& snapshot, std::string_view path) {
-    const engine::Value* object = FindObject(snapshot, path);
+    const engine::Value* object = DumpedObject(snapshot, path);
     return object != nullptr && object->Find("activeInHierarchy")->AsBool();
 }
 
-/// The registered fields of the first component of `type` (its name starting so) on the object, or null.
-const engine::Value* Fields(const engine::Value& snapshot, std::string_view path, std::string_view type) {
-    const engine::Value* object = FindObject(snapshot, path);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    for (const engine::Value& component : object->Find("components")->AsArray()) {
-        if (component.Find("type")->AsString().starts_with(type)) {
-            return component.Find("fields");
-        }
-    }
-    return nullptr;
-}
-
 long long Kills(const engine::Value& snapshot) {
-    const engine::Value* controller = Fields(snapshot, "GameController", "GameController");
+    const engine::Value* controller = DumpedFields(snapshot, "GameController", "GameController");
     return controller != nullptr ? controller->Find("totalEnemy")->AsInt() : -1;
 }
 
@@ -168,7 +144,8 @@ long long Kills(const engine::Value& snapshot) {
 int SoldiersStanding(const engine::Value& snapshot) {
     int standing = 0;
     for (int soldier = 1; soldier <= kLevelSoldiers; ++soldier) {
-        const engine::Value* health = Fields(snapshot, fmt::format("Level1/Enemy {}", soldier), "AIHealth");
+        const engine::Value* health =
+            DumpedFields(snapshot, fmt::format("Level1/Enemy {}", soldier), "AIHealth");
         standing += health != nullptr && health->Find("health")->AsInt() > 0 ? 1 : 0;
     }
     return standing;
@@ -192,22 +169,10 @@ protected:
         const auto scriptFile = dataDir / "campaign.json";
         const auto dumpFile = dataDir / "dump.json";
         std::ofstream(scriptFile) << script;
-        auto line = veltra::ParseCommandLine({"--headless", "--scene", "GamePlay", "--frames",
-                                              std::to_string(frames), "--data-dir", dataDir.string(),
-                                              "--dump", dumpFile.string(), "--script", scriptFile.string()});
-        EXPECT_TRUE(line) << line.Message();
-        if (!line) {
-            return {};
-        }
-        const std::filesystem::path previous = std::filesystem::current_path();
-        // The game reads assets/ relative to the working folder.
-        std::filesystem::current_path(std::filesystem::path(VELTRA_SOURCE_DIR));
-        const int exitCode = veltra::Run(line.Value());
-        std::filesystem::current_path(previous);
-        EXPECT_EQ(exitCode, 0);
-        auto dump = engine::ReadJsonFile(dumpFile, dumpFile.string());
-        EXPECT_TRUE(dump) << dump.Message();
-        return dump ? dump.Value() : engine::Value();
+        return veltra::test::RunAndReadDump({"--headless", "--scene", "GamePlay", "--frames",
+                                             std::to_string(frames), "--data-dir", dataDir.string(), "--dump",
+                                             dumpFile.string(), "--script", scriptFile.string()},
+                                            dumpFile);
     }
 
     std::filesystem::path dataDir;
@@ -228,16 +193,16 @@ TEST_F(CampaignScenario, ThePlayerDrawsFiresAndReloadsEveryWeaponAndShootsLevelO
     EXPECT_TRUE(Shown(cutscene, "Cutscene1"));
     EXPECT_FALSE(Shown(cutscene, "PlayerTouch")) << "the player waits for the cut-scene";
     EXPECT_EQ(SoldiersStanding(cutscene), kLevelSoldiers);
-    ASSERT_NE(FindObject(cutscene, "Level2/Enemy 1"), nullptr);
+    ASSERT_NE(DumpedObject(cutscene, "Level2/Enemy 1"), nullptr);
     EXPECT_FALSE(Shown(cutscene, "Level2/Enemy 1")) << "only the selected level's soldiers are alive";
 
     const engine::Value& playing = *snapshots->Find("playing");
-    EXPECT_EQ(FindObject(playing, "Level3"), nullptr) << "a snapshot holds only the objects it lists";
+    EXPECT_EQ(DumpedObject(playing, "Level3"), nullptr) << "a snapshot holds only the objects it lists";
     EXPECT_TRUE(Shown(playing, "PlayerTouch/Player/FPCamera/Camera"));
     EXPECT_TRUE(Shown(playing, std::string(kWeapons) + "Pistol")) << "the first owned weapon is drawn";
     for (const Turn& turn : kTurns) {
         const std::string cover = std::string("UI/WeaponBar/") + turn.slot + "/Lock";
-        ASSERT_NE(FindObject(playing, cover), nullptr) << cover;
+        ASSERT_NE(DumpedObject(playing, cover), nullptr) << cover;
         EXPECT_FALSE(Shown(playing, cover)) << "an owned weapon shows no lock cover";
     }
 
@@ -254,8 +219,8 @@ TEST_F(CampaignScenario, ThePlayerDrawsFiresAndReloadsEveryWeaponAndShootsLevelO
         }
         const char* reloadType =
             turn.sequentialReload ? "WeaponSequentialReloadSystem" : "WeaponDefaultReloadSystem";
-        const engine::Value* first = Fields(playing, weapon, reloadType);
-        const engine::Value* last = Fields(after, weapon, reloadType);
+        const engine::Value* first = DumpedFields(playing, weapon, reloadType);
+        const engine::Value* last = DumpedFields(after, weapon, reloadType);
         ASSERT_NE(first, nullptr);
         ASSERT_NE(last, nullptr);
         // The rounds fired came out of the reserve when the weapon was reloaded to a full magazine.
@@ -272,10 +237,10 @@ TEST_F(CampaignScenario, ThePlayerDrawsFiresAndReloadsEveryWeaponAndShootsLevelO
     EXPECT_EQ(kills, kLevelSoldiers - 1) << "the sniper rifle's turn leaves the last soldier standing";
 
     EXPECT_EQ(Kills(dump), kLevelSoldiers);
-    EXPECT_EQ(Fields(dump, "UI/KillsBox/Count", "Text")->Find("text")->AsString(), "5");
-    EXPECT_EQ(Fields(dump, "UI/KillsBox/Target", "Text")->Find("text")->AsString(), "5");
+    EXPECT_EQ(DumpedFields(dump, "UI/KillsBox/Count", "Text")->Find("text")->AsString(), "5");
+    EXPECT_EQ(DumpedFields(dump, "UI/KillsBox/Target", "Text")->Find("text")->AsString(), "5");
     EXPECT_TRUE(Shown(dump, "Panels/LevelComplete")) << "the fifth kill completes level 1";
-    EXPECT_TRUE(Fields(dump, "GameController", "GameController")->Find("isStop")->AsBool());
+    EXPECT_TRUE(DumpedFields(dump, "GameController", "GameController")->Find("isStop")->AsBool());
     EXPECT_FALSE(Shown(dump, "Panels/LevelFailed"));
 }
 

@@ -1,6 +1,4 @@
-#include "app/CommandLine.h"
-#include "app/Runner.h"
-#include "engine/data/Json.h"
+#include "tests/support/DumpedRun.h"
 #include "tests/support/TestEngine.h"
 
 #include <fmt/format.h>
@@ -60,47 +58,21 @@ engine::Value PlayScene(const std::string& scene, int frames, const std::vector<
                                                 frameSeconds,
                                                 "--script",
                                                 scriptFile.string()};
-    auto line = veltra::ParseCommandLine(arguments);
-    EXPECT_TRUE(line) << line.Message();
-    if (!line) {
-        return {};
-    }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(VELTRA_SOURCE_DIR));
-    const int exitCode = veltra::Run(line.Value());
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(exitCode, 0);
-    auto dump = engine::ReadJsonFile(dumpFile, dumpFile.string());
-    EXPECT_TRUE(dump) << dump.Message();
+    engine::Value dump = veltra::test::RunAndReadDump(arguments, dumpFile);
     std::filesystem::remove_all(dataDir);
-    return dump ? dump.Value() : engine::Value();
-}
-
-const engine::Value* FindObject(const engine::Value& snapshot, std::string_view path) {
-    if (const engine::Value* objects = snapshot.Find("objects")) {
-        for (const engine::Value& object : objects->AsArray()) {
-            if (object.Find("path")->AsString() == path) {
-                return &object;
-            }
-        }
-    }
-    return nullptr;
+    return dump;
 }
 
 bool IsActive(const engine::Value& snapshot, std::string_view path) {
-    const engine::Value* object = FindObject(snapshot, path);
+    const engine::Value* object = veltra::test::DumpedObject(snapshot, path);
     EXPECT_NE(object, nullptr) << path;
     return object != nullptr && object->Find("activeInHierarchy")->AsBool();
 }
 
 /// The fields of the first component of `type` on the object at `path`; an empty map when missing.
 engine::Value Fields(const engine::Value& snapshot, std::string_view path, std::string_view type) {
-    if (const engine::Value* object = FindObject(snapshot, path)) {
-        for (const engine::Value& component : object->Find("components")->AsArray()) {
-            if (component.Find("type")->AsString() == type) {
-                return *component.Find("fields");
-            }
-        }
+    if (const engine::Value* fields = veltra::test::DumpedFields(snapshot, path, type)) {
+        return *fields;
     }
     ADD_FAILURE() << "no " << type << " at " << path;
     return engine::Value();

@@ -1,6 +1,4 @@
-#include "app/CommandLine.h"
-#include "app/Runner.h"
-#include "engine/data/Json.h"
+#include "tests/support/DumpedRun.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -14,53 +12,19 @@ engine::Value RunHeadless(const std::vector<std::string>& extra) {
     std::vector<std::string> arguments = {"--headless", "--data-dir", dataDir.string(), "--dump",
                                           dumpFile.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    auto line = veltra::ParseCommandLine(arguments);
-    EXPECT_TRUE(line) << line.Message();
-    if (!line) {
-        return {};
-    }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    // The runner reads assets/ relative to the working folder, as the game does.
-    std::filesystem::current_path(std::filesystem::path(VELTRA_SOURCE_DIR));
-    const int exitCode = veltra::Run(line.Value());
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(exitCode, 0);
-    auto dump = engine::ReadJsonFile(dumpFile, dumpFile.string());
-    EXPECT_TRUE(dump) << dump.Message();
+    engine::Value dump = veltra::test::RunAndReadDump(arguments, dumpFile);
     std::filesystem::remove_all(dataDir);
-    return dump ? dump.Value() : engine::Value();
+    return dump;
 }
 
-const engine::Value* FindObject(const engine::Value& snapshot, std::string_view path) {
-    if (const engine::Value* objects = snapshot.Find("objects")) {
-        for (const engine::Value& object : objects->AsArray()) {
-            if (object.Find("path")->AsString() == path) {
-                return &object;
-            }
-        }
-    }
-    return nullptr;
-}
-
-const engine::Value* FindFields(const engine::Value& snapshot, std::string_view path, std::string_view type) {
-    const engine::Value* object = FindObject(snapshot, path);
-    if (object == nullptr) {
-        return nullptr;
-    }
-    for (const engine::Value& component : object->Find("components")->AsArray()) {
-        if (component.Find("type")->AsString() == type) {
-            return component.Find("fields");
-        }
-    }
-    return nullptr;
-}
+using veltra::test::DumpedFields;
 
 TEST(Scenario, TheDemoSceneRunsItsRoutineAndItsEventBinding) {
     const engine::Value dump = RunHeadless({"--scene", "Demo", "--frames", "120"});
     EXPECT_EQ(dump.Find("frame")->AsInt(), 120);
     EXPECT_EQ(dump.Find("scene")->AsString(), "Demo");
-    const engine::Value* ticker = FindFields(dump, "Ticker", "DemoTicker");
-    const engine::Value* receiver = FindFields(dump, "Receiver", "DemoReceiver");
+    const engine::Value* ticker = DumpedFields(dump, "Ticker", "DemoTicker");
+    const engine::Value* receiver = DumpedFields(dump, "Receiver", "DemoReceiver");
     ASSERT_NE(ticker, nullptr);
     ASSERT_NE(receiver, nullptr);
     // Ticks every 0.5 s of the 2 s run; the binding fired once, with the tick count as its argument.
@@ -75,8 +39,8 @@ TEST(Scenario, ADragOnTheLeftJoystickMovesTheCharacterAxisAndAClickPressesTheBut
     const engine::Value dump = RunHeadless({"--scene", "RenderDemo", "--frames", "24", "--script", script});
     const engine::Value* snapshots = dump.Find("snapshots");
     ASSERT_NE(snapshots, nullptr);
-    const engine::Value* dragging = FindFields(*snapshots->Find("dragging"), "Canvas/Readout", "Text");
-    const engine::Value* released = FindFields(dump, "Canvas/Readout", "Text");
+    const engine::Value* dragging = DumpedFields(*snapshots->Find("dragging"), "Canvas/Readout", "Text");
+    const engine::Value* released = DumpedFields(dump, "Canvas/Readout", "Text");
     ASSERT_NE(dragging, nullptr);
     ASSERT_NE(released, nullptr);
     // "Move <horizontal> <vertical> ...": the vertical axis follows the upward drag.
@@ -89,7 +53,7 @@ TEST(Scenario, ADragOnTheLeftJoystickMovesTheCharacterAxisAndAClickPressesTheBut
     ASSERT_EQ(std::sscanf(released->Find("text")->AsString().c_str(), "Move %f %f", &horizontal, &vertical),
               2);
     EXPECT_NEAR(vertical, 0.0f, 0.05f) << "the stick springs back when the finger lifts";
-    const engine::Value* demo = FindFields(dump, "Controls", "ControlsDemo");
+    const engine::Value* demo = DumpedFields(dump, "Controls", "ControlsDemo");
     ASSERT_NE(demo, nullptr);
     EXPECT_EQ(demo->Find("spins")->AsInt(), 1);
 }

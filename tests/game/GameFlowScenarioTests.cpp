@@ -1,7 +1,5 @@
-#include "app/CommandLine.h"
-#include "app/Runner.h"
-#include "engine/data/Json.h"
 #include "engine/settings/SettingsStore.h"
+#include "tests/support/DumpedRun.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -22,53 +20,20 @@ engine::Value RunGame(const std::filesystem::path& dataDir, const std::string& s
     std::vector<std::string> arguments = {"--headless",      "--data-dir", dataDir.string(),   "--dump",
                                           dumpFile.string(), "--script",   scriptFile.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    auto line = veltra::ParseCommandLine(arguments);
-    EXPECT_TRUE(line) << line.Message();
-    if (!line) {
-        return {};
-    }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    // The game reads assets/ relative to the working folder.
-    std::filesystem::current_path(std::filesystem::path(VELTRA_SOURCE_DIR));
-    const int exitCode = veltra::Run(line.Value());
-    std::filesystem::current_path(previous);
-    EXPECT_EQ(exitCode, 0);
-    auto dump = engine::ReadJsonFile(dumpFile, dumpFile.string());
-    EXPECT_TRUE(dump) << dump.Message();
-    return dump ? dump.Value() : engine::Value();
-}
-
-const engine::Value* FindObject(const engine::Value& snapshot, std::string_view path) {
-    if (const engine::Value* objects = snapshot.Find("objects")) {
-        for (const engine::Value& object : objects->AsArray()) {
-            if (object.Find("path")->AsString() == path) {
-                return &object;
-            }
-        }
-    }
-    return nullptr;
+    return veltra::test::RunAndReadDump(arguments, dumpFile);
 }
 
 /// Whether the object at `path` is active in its hierarchy; fails the test when it is missing.
 bool Shown(const engine::Value& snapshot, std::string_view path) {
-    const engine::Value* object = FindObject(snapshot, path);
+    const engine::Value* object = veltra::test::DumpedObject(snapshot, path);
     EXPECT_NE(object, nullptr) << path;
     return object != nullptr && object->Find("activeInHierarchy")->AsBool();
 }
 
 const engine::Value* Fields(const engine::Value& snapshot, std::string_view path, std::string_view type) {
-    const engine::Value* object = FindObject(snapshot, path);
-    if (object == nullptr) {
-        ADD_FAILURE() << "no object " << path;
-        return nullptr;
-    }
-    for (const engine::Value& component : object->Find("components")->AsArray()) {
-        if (component.Find("type")->AsString() == type) {
-            return component.Find("fields");
-        }
-    }
-    ADD_FAILURE() << path << " has no " << type;
-    return nullptr;
+    const engine::Value* fields = veltra::test::DumpedFields(snapshot, path, type);
+    EXPECT_NE(fields, nullptr) << "no " << type << " at " << path;
+    return fields;
 }
 
 bool Logged(const engine::Value& dump, std::string_view text) {

@@ -1,6 +1,4 @@
-#include "app/CommandLine.h"
-#include "app/Runner.h"
-#include "engine/data/Json.h"
+#include "tests/support/DumpedRun.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
@@ -18,21 +16,12 @@ engine::Value RunCrossing(int frames) {
     const auto dumpFile = dataDir / "dump.json";
     const std::string script =
         std::string(VELTRA_SOURCE_DIR) + "/tests/framework/character/scenarios/player-crossing.json";
-    auto line = veltra::ParseCommandLine({"--headless", "--scene", "PlayerTest", "--frames",
-                                          std::to_string(frames), "--script", script, "--data-dir",
-                                          dataDir.string(), "--dump", dumpFile.string()});
-    EXPECT_TRUE(line) << line.Message();
-    if (!line) {
-        return {};
-    }
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(std::filesystem::path(VELTRA_SOURCE_DIR));
-    EXPECT_EQ(veltra::Run(line.Value()), 0);
-    std::filesystem::current_path(previous);
-    auto dump = engine::ReadJsonFile(dumpFile, dumpFile.string());
-    EXPECT_TRUE(dump) << dump.Message();
+    engine::Value dump = veltra::test::RunAndReadDump(
+        {"--headless", "--scene", "PlayerTest", "--frames", std::to_string(frames), "--script", script,
+         "--data-dir", dataDir.string(), "--dump", dumpFile.string()},
+        dumpFile);
     std::filesystem::remove_all(dataDir);
-    return dump ? dump.Value() : engine::Value();
+    return dump;
 }
 
 /// What the dump says of the player in one snapshot.
@@ -47,18 +36,9 @@ struct PlayerView {
 
 const engine::Value* Component(const engine::Value& snapshot, const std::string& path,
                                const std::string& type) {
-    for (const engine::Value& object : snapshot.Find("objects")->AsArray()) {
-        if (object.Find("path")->AsString() != path) {
-            continue;
-        }
-        for (const engine::Value& component : object.Find("components")->AsArray()) {
-            if (component.Find("type")->AsString() == type) {
-                return component.Find("fields");
-            }
-        }
-    }
-    ADD_FAILURE() << "no " << type << " on " << path;
-    return nullptr;
+    const engine::Value* fields = veltra::test::DumpedFields(snapshot, path, type);
+    EXPECT_NE(fields, nullptr) << "no " << type << " on " << path;
+    return fields;
 }
 
 std::vector<double> Numbers(const engine::Value& list) {
