@@ -38,38 +38,6 @@ engine::Routine WeaponDefaultReloadSystem::ReloadProcessing() {
     OnEndReloadCallback.Raise();
 }
 
-CallbackId WeaponDefaultReloadSystem::SubscribeOnStartReloadCallback(Callback callback) {
-    return OnStartReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponDefaultReloadSystem::UnsubscribeOnStartReloadCallback(CallbackId subscription) {
-    return OnStartReloadCallback.Remove(subscription);
-}
-
-CallbackId WeaponDefaultReloadSystem::SubscribeOnEndReloadCallback(Callback callback) {
-    return OnEndReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponDefaultReloadSystem::UnsubscribeOnEndReloadCallback(CallbackId subscription) {
-    return OnEndReloadCallback.Remove(subscription);
-}
-
-CallbackId WeaponDefaultReloadSystem::SubscribeOnBaseReloadCallback(Callback callback) {
-    return OnBaseReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponDefaultReloadSystem::UnsubscribeOnBaseReloadCallback(CallbackId subscription) {
-    return OnBaseReloadCallback.Remove(subscription);
-}
-
-CallbackId WeaponDefaultReloadSystem::SubscribeOnFullReloadCallback(Callback callback) {
-    return OnFullReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponDefaultReloadSystem::UnsubscribeOnFullReloadCallback(CallbackId subscription) {
-    return OnFullReloadCallback.Remove(subscription);
-}
-
 void WeaponDefaultReloadSystem::Register() {
     engine::EnumBuilder<ReloadType>("WeaponDefaultReloadSystem.ReloadType")
         .Value("Default", ReloadType::Default)

@@ -34,15 +34,6 @@ public:
 
     void SetFullReloadState(const AnimatorState& value) { fullReloadState = value; }
 
-    CallbackId SubscribeOnStartReloadCallback(Callback callback) override;
-    bool UnsubscribeOnStartReloadCallback(CallbackId subscription) override;
-    CallbackId SubscribeOnEndReloadCallback(Callback callback) override;
-    bool UnsubscribeOnEndReloadCallback(CallbackId subscription) override;
-    CallbackId SubscribeOnBaseReloadCallback(Callback callback) override;
-    bool UnsubscribeOnBaseReloadCallback(CallbackId subscription) override;
-    CallbackId SubscribeOnFullReloadCallback(Callback callback) override;
-    bool UnsubscribeOnFullReloadCallback(CallbackId subscription) override;
-
     static void Register();
 
 protected:
@@ -58,10 +49,6 @@ private:
     AnimatorState baseReloadState{"Base Reload"};
     AnimatorState fullReloadState{"Full Reload"};
     engine::Ref<engine::Animator> animator;
-    CallbackList<> OnStartReloadCallback;
-    CallbackList<> OnEndReloadCallback;
-    CallbackList<> OnBaseReloadCallback;
-    CallbackList<> OnFullReloadCallback;
 };
 
 } // namespace VeltraFPSRuntime

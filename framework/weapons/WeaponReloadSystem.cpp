@@ -91,6 +91,38 @@ void WeaponReloadSystem::RealisticCalculate() {
     }
 }
 
+CallbackId WeaponReloadSystem::SubscribeOnStartReloadCallback(Callback callback) {
+    return OnStartReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponReloadSystem::UnsubscribeOnStartReloadCallback(CallbackId subscription) {
+    return OnStartReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponReloadSystem::SubscribeOnEndReloadCallback(Callback callback) {
+    return OnEndReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponReloadSystem::UnsubscribeOnEndReloadCallback(CallbackId subscription) {
+    return OnEndReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponReloadSystem::SubscribeOnBaseReloadCallback(Callback callback) {
+    return OnBaseReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponReloadSystem::UnsubscribeOnBaseReloadCallback(CallbackId subscription) {
+    return OnBaseReloadCallback.Remove(subscription);
+}
+
+CallbackId WeaponReloadSystem::SubscribeOnFullReloadCallback(Callback callback) {
+    return OnFullReloadCallback.Add(std::move(callback));
+}
+
+bool WeaponReloadSystem::UnsubscribeOnFullReloadCallback(CallbackId subscription) {
+    return OnFullReloadCallback.Remove(subscription);
+}
+
 void WeaponReloadSystem::Register() {
     engine::TypeBuilder<WeaponReloadSystem>("WeaponReloadSystem")
         .Base<WeaponAmmoSystem>()

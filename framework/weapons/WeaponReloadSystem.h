@@ -51,14 +51,15 @@ public:
 
     void AutoReloading(bool value) { autoReloading = value; }
 
-    virtual CallbackId SubscribeOnStartReloadCallback(Callback callback) = 0;
-    virtual bool UnsubscribeOnStartReloadCallback(CallbackId subscription) = 0;
-    virtual CallbackId SubscribeOnEndReloadCallback(Callback callback) = 0;
-    virtual bool UnsubscribeOnEndReloadCallback(CallbackId subscription) = 0;
-    virtual CallbackId SubscribeOnBaseReloadCallback(Callback callback) = 0;
-    virtual bool UnsubscribeOnBaseReloadCallback(CallbackId subscription) = 0;
-    virtual CallbackId SubscribeOnFullReloadCallback(Callback callback) = 0;
-    virtual bool UnsubscribeOnFullReloadCallback(CallbackId subscription) = 0;
+    /// The reload announcements every reload kind makes; the kinds raise them from their routines.
+    virtual CallbackId SubscribeOnStartReloadCallback(Callback callback);
+    virtual bool UnsubscribeOnStartReloadCallback(CallbackId subscription);
+    virtual CallbackId SubscribeOnEndReloadCallback(Callback callback);
+    virtual bool UnsubscribeOnEndReloadCallback(CallbackId subscription);
+    virtual CallbackId SubscribeOnBaseReloadCallback(Callback callback);
+    virtual bool UnsubscribeOnBaseReloadCallback(CallbackId subscription);
+    virtual CallbackId SubscribeOnFullReloadCallback(Callback callback);
+    virtual bool UnsubscribeOnFullReloadCallback(CallbackId subscription);
 
     static void Register();
 
@@ -68,6 +69,11 @@ protected:
     void OnDisable() override;
 
     virtual engine::Routine ReloadProcessing() = 0;
+
+    CallbackList<> OnStartReloadCallback;
+    CallbackList<> OnEndReloadCallback;
+    CallbackList<> OnBaseReloadCallback;
+    CallbackList<> OnFullReloadCallback;
 
     void IsReloading(bool value) { isReloading = value; }
 

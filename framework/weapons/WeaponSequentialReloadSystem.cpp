@@ -42,44 +42,12 @@ engine::Routine WeaponSequentialReloadSystem::ReloadProcessing() {
     OnEndReloadCallback.Raise();
 }
 
-CallbackId WeaponSequentialReloadSystem::SubscribeOnStartReloadCallback(Callback callback) {
-    return OnStartReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponSequentialReloadSystem::UnsubscribeOnStartReloadCallback(CallbackId subscription) {
-    return OnStartReloadCallback.Remove(subscription);
-}
-
 CallbackId WeaponSequentialReloadSystem::SubscribeOnIterationReloadCallback(Callback callback) {
     return OnIterationReloadCallback.Add(std::move(callback));
 }
 
 bool WeaponSequentialReloadSystem::UnsubscribeOnIterationReloadCallback(CallbackId subscription) {
     return OnIterationReloadCallback.Remove(subscription);
-}
-
-CallbackId WeaponSequentialReloadSystem::SubscribeOnEndReloadCallback(Callback callback) {
-    return OnEndReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponSequentialReloadSystem::UnsubscribeOnEndReloadCallback(CallbackId subscription) {
-    return OnEndReloadCallback.Remove(subscription);
-}
-
-CallbackId WeaponSequentialReloadSystem::SubscribeOnBaseReloadCallback(Callback callback) {
-    return OnBaseReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponSequentialReloadSystem::UnsubscribeOnBaseReloadCallback(CallbackId subscription) {
-    return OnBaseReloadCallback.Remove(subscription);
-}
-
-CallbackId WeaponSequentialReloadSystem::SubscribeOnFullReloadCallback(Callback callback) {
-    return OnFullReloadCallback.Add(std::move(callback));
-}
-
-bool WeaponSequentialReloadSystem::UnsubscribeOnFullReloadCallback(CallbackId subscription) {
-    return OnFullReloadCallback.Remove(subscription);
 }
 
 void WeaponSequentialReloadSystem::Register() {

@@ -35,16 +35,8 @@ public:
 
     void SetEndState(const AnimatorState& value) { endState = value; }
 
-    CallbackId SubscribeOnStartReloadCallback(Callback callback) override;
-    bool UnsubscribeOnStartReloadCallback(CallbackId subscription) override;
     CallbackId SubscribeOnIterationReloadCallback(Callback callback);
     bool UnsubscribeOnIterationReloadCallback(CallbackId subscription);
-    CallbackId SubscribeOnEndReloadCallback(Callback callback) override;
-    bool UnsubscribeOnEndReloadCallback(CallbackId subscription) override;
-    CallbackId SubscribeOnBaseReloadCallback(Callback callback) override;
-    bool UnsubscribeOnBaseReloadCallback(CallbackId subscription) override;
-    CallbackId SubscribeOnFullReloadCallback(Callback callback) override;
-    bool UnsubscribeOnFullReloadCallback(CallbackId subscription) override;
 
     static void Register();
 
@@ -65,11 +57,7 @@ private:
     AnimatorState iterationState{"Iteration Reload"};
     AnimatorState endState{"End Reload"};
     engine::Ref<engine::Animator> animator;
-    CallbackList<> OnStartReloadCallback;
     CallbackList<> OnIterationReloadCallback;
-    CallbackList<> OnEndReloadCallback;
-    CallbackList<> OnBaseReloadCallback;
-    CallbackList<> OnFullReloadCallback;
 };
 
 } // namespace VeltraFPSRuntime
