@@ -191,7 +191,11 @@ engine::KeyCode FPInventory::FindKeyOf(const WeaponItem* item) const {
 }
 
 bool FPInventory::WriteOver(const WeaponItem* from, WeaponItem* to) {
-    std::vector<InventorySlot>* slots = GetGroupItems(from->GetGroup());
+    return ExchangeInSlot(from->GetGroup(), from, to);
+}
+
+bool FPInventory::ExchangeInSlot(const std::string& group, const WeaponItem* from, WeaponItem* to) {
+    std::vector<InventorySlot>* slots = GetGroupItems(group);
     if (slots == nullptr) {
         return false;
     }
@@ -227,33 +231,12 @@ bool FPInventory::Add(WeaponItem* weapon) {
     if (!allowIdenticalWeapons && ContainsWeapon(weapon)) {
         return false;
     }
-    for (InventorySlot& slot : *slots) {
-        if (slot.GetWeaponItem() == nullptr) {
-            slot.SetWeaponItem(weapon);
-            storedWeaponItems[slot.GetKey()] = weapon;
-            return true;
-        }
-    }
-    // The group is full: exchange the drawn weapon when it is of the same group.
-    return Replace(weapon);
+    // When the group is full, the drawn weapon is exchanged if it is of the same group.
+    return ExchangeInSlot(weapon->GetGroup(), nullptr, weapon) || Replace(weapon);
 }
 
 bool FPInventory::Remove(WeaponItem* weapon) {
-    if (weapon == nullptr) {
-        return false;
-    }
-    std::vector<InventorySlot>* slots = GetGroupItems(weapon->GetGroup());
-    if (slots == nullptr) {
-        return false;
-    }
-    for (InventorySlot& slot : *slots) {
-        if (slot.GetWeaponItem() == weapon) {
-            slot.SetWeaponItem(nullptr);
-            storedWeaponItems[slot.GetKey()] = nullptr;
-            return true;
-        }
-    }
-    return false;
+    return weapon != nullptr && ExchangeInSlot(weapon->GetGroup(), weapon, nullptr);
 }
 
 bool FPInventory::Replace(WeaponItem* weapon) {

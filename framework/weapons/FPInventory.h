@@ -154,6 +154,9 @@ private:
     engine::KeyCode FindKeyOf(const WeaponItem* item) const;
     /// Writes `to` into the first slot of `from`'s group that holds `from`; false when none does.
     bool WriteOver(const WeaponItem* from, WeaponItem* to);
+    /// Puts `to` into the first slot of `group` that holds `from` (null: the first empty slot) and into
+    /// the key table; false when the group has no such slot.
+    bool ExchangeInSlot(const std::string& group, const WeaponItem* from, WeaponItem* to);
     /// Starts `routine` unforced on the inventory handle; false while another runs.
     bool StartInventoryRoutine(engine::Routine (FPInventory::*routine)(WeaponItem*), WeaponItem* item);
     /// Draws the first weapon held in the group at `groupIndex`, if any.
